@@ -1,0 +1,3 @@
+#include "app/grid_control.h"
+
+GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {}

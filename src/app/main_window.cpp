@@ -1,0 +1,40 @@
+#include "app/main_window.h"
+
+#include "app/platform_services.h"
+#include "platform/second_ticker.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QTimer>
+
+MainWindow::MainWindow(ProgramState& state, PlatformServices& services, QWidget* parent)
+    : QMainWindow(parent), state_(state), services_(services) {
+    ui.setupUi(this);
+    setFixedSize(861, 555);
+    move(50, 50);
+
+    时钟1 = new SecondTicker(services.clock, services.scheduler, this);
+    时钟1->setObjectName(QStringLiteral("时钟1"));
+    时钟2 = new SecondTicker(services.clock, services.scheduler, this);
+    时钟2->setObjectName(QStringLiteral("时钟2"));
+    时钟3 = new QTimer(this);
+    时钟3->setObjectName(QStringLiteral("时钟3"));
+    时钟3->setInterval(100);
+
+    托盘 = new QMenu(this);
+    托盘->setObjectName(QStringLiteral("托盘"));
+    for (const auto& [name, text] : {std::pair{"action_tray_help", "帮助"},
+                                     std::pair{"action_tray_about", "关于"},
+                                     std::pair{"action_tray_exit", "退出"}}) {
+        QAction* action = 托盘->addAction(QString::fromUtf8(text));
+        action->setObjectName(QLatin1String(name));
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // hide_main_window: bells, tasks and servers go on behind the tray icon.
+    hide();
+    event->ignore();
+}

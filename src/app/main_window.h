@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui_main_window.h"
+
+#include <QMainWindow>
+
+class QMenu;
+class QTimer;
+class SecondTicker;
+struct PlatformServices;
+struct ProgramState;
+
+// MainWindow, caption "澄川铃声系统v2.0". Closing it only hides it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(ProgramState& state, PlatformServices& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    ProgramState& state() { return state_; }
+    PlatformServices& services() { return services_; }
+
+    Ui::MainWindow ui;
+    SecondTicker* 时钟1;  // ringing engine, while the timetable runs
+    SecondTicker* 时钟2;  // clock display and system tasks, always
+    QTimer* 时钟3;        // progress of the medium, every 100 ms while one plays
+    QMenu* 托盘;          // pop-up menu of the tray icon
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ProgramState& state_;
+    PlatformServices& services_;
+};

@@ -1,0 +1,28 @@
+#include "platform/atomic_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool write_file_atomically(const QString& path, const QByteArray& contents,
+                           unsigned new_file_mode) {
+    const QByteArray native_path = QFile::encodeName(path);
+    struct stat existing {};
+    const bool exists = ::stat(native_path.constData(), &existing) == 0;
+    const mode_t mode = exists ? (existing.st_mode & 07777) : static_cast<mode_t>(new_file_mode);
+
+    QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/.") +
+                             QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporary.open()) return false;
+    if (temporary.write(contents) != contents.size() || !temporary.flush()) return false;
+    if (::fchmod(temporary.handle(), mode) != 0) return false;
+    if (::fsync(temporary.handle()) != 0) return false;
+    const QByteArray native_temporary = QFile::encodeName(temporary.fileName());
+    if (::rename(native_temporary.constData(), native_path.constData()) != 0) return false;
+    temporary.setAutoRemove(false);
+    return true;
+}

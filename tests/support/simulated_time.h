@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/clock.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <map>
+
+// A wall clock that only moves when told to.
+class SimulatedClock final : public Clock {
+public:
+    explicit SimulatedClock(QDateTime start) : now_(std::move(start)) {}
+    QDateTime now() const override { return now_; }
+    // Sets the wall clock (forward or back) without running anything.
+    void set(const QDateTime& moment) { now_ = moment; }
+    void add_milliseconds(qint64 ms) { now_ = now_.addMSecs(ms); }
+
+private:
+    QDateTime now_;
+};
+
+// Runs delayed actions in simulated time: advance() moves the clock forward and
+// runs every action that falls due, in order of due time and then of scheduling.
+class SimulatedScheduler final : public Scheduler {
+public:
+    explicit SimulatedScheduler(SimulatedClock& clock) : clock_(clock) {}
+    void after(int milliseconds, QObject* context, std::function<void()> action) override;
+
+    void advance(qint64 milliseconds);
+    // Moves the clock to `moment` (must not be earlier), running what falls due.
+    void advance_to(const QDateTime& moment);
+    std::size_t pending() const { return tasks_.size(); }
+
+private:
+    struct Task {
+        QPointer<QObject> context;
+        bool has_context;
+        std::function<void()> action;
+    };
+    SimulatedClock& clock_;
+    qint64 elapsed_ms_ = 0;
+    quint64 sequence_ = 0;
+    std::multimap<std::pair<qint64, quint64>, Task> tasks_;
+};
