@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/platform_services.h"
+#include "platform/media_player.h"
 #include "platform/second_ticker.h"
 
 #include <QCloseEvent>
@@ -32,6 +33,8 @@ MainWindow::MainWindow(ProgramState& state, PlatformServices& services, QWidget*
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::set_player(std::unique_ptr<MediaPlayer> player) { player_ = std::move(player); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // hide_main_window: bells, tasks and servers go on behind the tray icon.

@@ -4,6 +4,9 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
+class MediaPlayer;
 class QMenu;
 class QTimer;
 class SecondTicker;
@@ -18,6 +21,9 @@ public:
     ~MainWindow() override;
 
     ProgramState& state() { return state_; }
+    // 播放器1, owned by the window; the real player or a test's scripted one.
+    MediaPlayer* player() { return player_.get(); }
+    void set_player(std::unique_ptr<MediaPlayer> player);
     PlatformServices& services() { return services_; }
 
     Ui::MainWindow ui;
@@ -32,4 +38,5 @@ protected:
 private:
     ProgramState& state_;
     PlatformServices& services_;
+    std::unique_ptr<MediaPlayer> player_;
 };
