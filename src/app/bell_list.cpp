@@ -1,0 +1,41 @@
+#include "app/bell_list.h"
+
+#include "app/program_state.h"
+#include "platform/directory_search.h"
+
+namespace {
+const QString special_words[] = {QStringLiteral("天气预报"), QStringLiteral("放音乐"),
+                                 QStringLiteral("语音朗读"), QStringLiteral("播电台")};
+const QString listing_heading =
+    QStringLiteral("\r\n\r\n\r\n\r\n    以下是列出设计铃声时用的铃声名\r\n\r\n");
+}  // namespace
+
+void load_music_list_catalogue(ProgramState& state) {
+    state.music_list_names.clear();
+    for (const QString& file_name : search_files(state.base_dir, QStringLiteral(".emp"))) {
+        const QStringList parts = file_name.split(u'.');
+        const QString name = parts.size() == 2 ? parts.front() : file_name;
+        if (name.isEmpty()) break;
+        state.music_list_names.append(name);
+    }
+}
+
+void load_bell_names(ProgramState& state) {
+    state.bell_names.clear();
+    for (const QString& file_name :
+         search_files(state.base_dir + QStringLiteral("/铃声"), QStringLiteral(".mp3")))
+        state.bell_names.append(file_name.section(u'.', 0, 0));
+    for (const QString& word : special_words) state.bell_names.append(word);
+}
+
+void compose_bell_name_listing(ProgramState& state) {
+    QString listing = QStringLiteral("\r\n");
+    for (int row = 1; row <= state.timetable_row_count; ++row) {
+        listing += QStringLiteral("    ") + state.timetable_times.at(row) + QStringLiteral("——") +
+                   state.timetable_bells.at(row) + QStringLiteral("\r\n");
+    }
+    listing += listing_heading;
+    for (const QString& name : state.bell_names.items())
+        listing += u'《' + name + u'》';
+    state.bell_name_listing = listing;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+struct ProgramState;
+
+// The program's own file name, counted by the single-instance guard.
+inline const QString program_file_name = QStringLiteral("quelv");
+
+// music_list_names: the *.emp files of base_dir; "x.emp" gives "x", any other
+// name (such as "x.y.emp") is kept whole.
+void load_music_list_catalogue(ProgramState& state);
+
+// bell_names: the *.mp3 files of the bell folder, each cut before its first ".",
+// then the four special words; and bell_name_listing built from them, after a
+// listing of the timetable rows.
+void load_bell_names(ProgramState& state);
+void compose_bell_name_listing(ProgramState& state);

@@ -1,0 +1,20 @@
+#include "platform/directory_search.h"
+
+#include <QCollator>
+#include <QDir>
+
+#include <algorithm>
+
+QStringList search_files(const QString& folder, const QString& suffix) {
+    QStringList names;
+    const QDir dir(folder);
+    if (!dir.exists()) return names;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive)) names << name;
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
