@@ -56,7 +56,7 @@ protected:
 }  // namespace
 
 TEST_F(RelayReply, LampFollowsTheWholeReplySinceTheLastSend) {
-    constexpr int unchanged = windows_colour::red;  // neither colour this Part writes
+    constexpr int unchanged = windows_colour::red;  // neither colour the relay writes
     constexpr int green = windows_colour::green;
     constexpr int black = windows_colour::black;
     struct Case {
