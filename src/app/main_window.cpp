@@ -3,6 +3,7 @@
 #include "app/platform_services.h"
 #include "platform/media_player.h"
 #include "platform/second_ticker.h"
+#include "platform/serial_port.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -35,6 +36,8 @@ MainWindow::MainWindow(ProgramState& state, PlatformServices& services, QWidget*
 MainWindow::~MainWindow() = default;
 
 void MainWindow::set_player(std::unique_ptr<MediaPlayer> player) { player_ = std::move(player); }
+
+void MainWindow::set_port(std::unique_ptr<SerialPort> port) { port_ = std::move(port); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // hide_main_window: bells, tasks and servers go on behind the tray icon.

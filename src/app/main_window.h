@@ -10,6 +10,7 @@ class MediaPlayer;
 class QMenu;
 class QTimer;
 class SecondTicker;
+class SerialPort;
 struct PlatformServices;
 struct ProgramState;
 
@@ -24,6 +25,9 @@ public:
     // 播放器1, owned by the window; the real player or a test's scripted one.
     MediaPlayer* player() { return player_.get(); }
     void set_player(std::unique_ptr<MediaPlayer> player);
+    // 端口1, owned by the window; the real port or a test's scripted one.
+    SerialPort* port() { return port_.get(); }
+    void set_port(std::unique_ptr<SerialPort> port);
     PlatformServices& services() { return services_; }
 
     Ui::MainWindow ui;
@@ -39,4 +43,5 @@ private:
     ProgramState& state_;
     PlatformServices& services_;
     std::unique_ptr<MediaPlayer> player_;
+    std::unique_ptr<SerialPort> port_;
 };

@@ -1,0 +1,220 @@
+// The relay path end to end: the real serial port on the slave side of a
+// pseudo-terminal, a simulated relay board on the master side.
+#include "app/lamp.h"
+#include "platform/system_serial_port.h"
+#include "platform/windows_colour.h"
+#include "sound/relay.h"
+#include "support/main_window_fixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+// Runs the event loop until `done` holds, for at most about two seconds.
+bool wait_for(const std::function<bool()>& done) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer wake;  // keeps the loop from blocking past the deadline
+    wake.start(5);
+    while (!done()) {
+        if (elapsed.hasExpired(2000)) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+QByteArray bytes_of(std::initializer_list<int> values) {
+    QByteArray bytes;
+    for (int value : values) bytes.append(static_cast<char>(value));
+    return bytes;
+}
+
+// A relay board: switches on at its on frame and off at its off frame, and
+// answers its query frame with the reply of its state, one byte per write.
+class RelayBoard : public QObject {
+public:
+    struct Frames {
+        QByteArray on, off, query, on_reply, off_reply;
+    };
+
+    explicit RelayBoard(Frames frames) : frames_(std::move(frames)) {
+        termios raw{};
+        cfmakeraw(&raw);
+        char name[256] = {};
+        if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) return;
+        slave_path_ = QString::fromLocal8Bit(name);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { read(); });
+    }
+    ~RelayBoard() override {
+        unplug();
+        // Held open all along, so the master never sees a hang-up while the port is closed.
+        if (slave_ >= 0) ::close(slave_);
+    }
+
+    QString slave_path() const { return slave_path_; }
+    void unplug() {
+        delete notifier_;
+        notifier_ = nullptr;
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+
+    bool on = false;
+    QByteArray received;  // every byte the port sent, in order
+    int replies = 0;      // reply bytes written
+
+private:
+    void read() {
+        char chunk[256];
+        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        for (ssize_t i = 0; i < n; ++i) {
+            received.append(chunk[i]);
+            frame_.append(chunk[i]);
+            if (frame_.endsWith(frames_.on)) on = true;
+            else if (frame_.endsWith(frames_.off)) on = false;
+            else if (frame_.endsWith(frames_.query)) answer(on ? frames_.on_reply : frames_.off_reply);
+            else continue;
+            frame_.clear();
+        }
+    }
+
+    void answer(QByteArray reply) {
+        if (reply.isEmpty() || master_ < 0) return;
+        if (::write(master_, reply.constData(), 1) == 1) ++replies;
+        QTimer::singleShot(0, this, [this, rest = reply.mid(1)] { answer(rest); });
+    }
+
+    Frames frames_;
+    int master_ = -1;
+    int slave_ = -1;
+    QString slave_path_;
+    QSocketNotifier* notifier_ = nullptr;
+    QByteArray frame_;
+};
+
+const QByteArray on_frame = bytes_of({0xA0, 0x01, 0x01, 0xA2});
+const QByteArray off_frame = bytes_of({0xA0, 0x01, 0x00, 0xA1});
+const QByteArray query_frame = bytes_of({0xA0, 0x02, 0x00, 0xA2});
+
+// Port 1 of the window is the link <dir>/ttyS0 to the board's side of the line.
+class RelayLine : public ::testing::Test, protected MainWindowFixture {
+protected:
+    RelayLine()
+        : board({on_frame, off_frame, query_frame, bytes_of({0xA0, 0x02, 0x01, 0xA3}),
+                 bytes_of({0xA0, 0x02, 0x02, 0xA4})}) {
+        state->relay_on_code = "A0 01 01 A2";
+        state->relay_off_code = "a0 01 00 a1";
+        state->relay_query_code = "A0 02 00 A2";
+        state->relay_on_reply = "A0 2 1 A3";
+        state->relay_off_reply = "A0 2 2 A4";
+        QFile::link(board.slave_path(), dir.file("ttyS0"));
+        auto serial = std::make_unique<SystemSerialPort>(dir.file("ttyS%1"));
+        port = serial.get();
+        port->set_port_number(1);
+        window.set_port(std::move(serial));
+        wire_relay(window);
+        window.ui.电路1->set_colour(windows_colour::red);  // neither colour the relay writes
+    }
+
+    int lamp() const { return window.ui.电路1->colour(); }
+    void query() { window.ui.action_query_power->trigger(); }
+    bool received(const QByteArray& bytes) {
+        return wait_for([&] { return board.received.size() >= bytes.size(); }) &&
+               board.received == bytes;
+    }
+
+    RelayBoard board;
+    SystemSerialPort* port = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RelayLine, ButtonsSwitchTheBoardAndTheQueryColoursTheLamp) {
+    ASSERT_FALSE(board.slave_path().isEmpty());
+
+    // Before any query the port was never started: the on code goes nowhere.
+    window.ui.按钮1->click();
+    query();
+    ASSERT_TRUE(received(query_frame));
+    EXPECT_TRUE(wait_for([&] { return lamp() == windows_colour::black; }));
+    EXPECT_FALSE(board.on);
+
+    window.ui.按钮1->click();
+    ASSERT_TRUE(received(query_frame + on_frame));
+    EXPECT_TRUE(board.on);
+    EXPECT_EQ(lamp(), windows_colour::black);  // the button sends no query
+
+    query();  // starting the open port again keeps it usable
+    EXPECT_TRUE(wait_for([&] { return lamp() == windows_colour::green; }));
+
+    // The off frame holds a zero byte and goes out whole.
+    window.ui.按钮2->click();
+    query();
+    EXPECT_TRUE(wait_for([&] { return lamp() == windows_colour::black; }));
+    EXPECT_EQ(board.received, query_frame + on_frame + query_frame + off_frame + query_frame);
+    EXPECT_EQ(state->relay_reply_buffer, "A0 2 2 A4 ");
+
+    // Stopped, the port sends nothing until the next query starts it again.
+    port->stop();
+    window.ui.按钮1->click();
+    query();
+    ASSERT_TRUE(received(query_frame + on_frame + query_frame + off_frame + query_frame + query_frame));
+    EXPECT_FALSE(board.on);
+}
+
+TEST_F(RelayLine, SettingsTestSendsTheTypedCodeNotTheSavedOne) {
+    query();
+    ASSERT_TRUE(wait_for([&] { return lamp() == windows_colour::black; }));
+    ASSERT_FALSE(state->relay_reply_buffer.isEmpty());
+
+    state->relay_on_code = "42";
+    send_relay_code(window, "a0 01 01 a2");
+    EXPECT_EQ(state->relay_reply_buffer, "");
+    ASSERT_TRUE(received(query_frame + on_frame));
+    EXPECT_TRUE(board.on);
+}
+
+TEST_F(RelayLine, PortsWithoutADeviceFailQuietly) {
+    for (int number : {0, -1, 2}) {  // 2 would be <dir>/ttyS1, which does not exist
+        port->set_port_number(number);
+        query();
+        window.ui.按钮1->click();
+        EXPECT_FALSE(port->is_open()) << number;
+    }
+    port->set_port_number(1);
+    query();
+    ASSERT_TRUE(received(query_frame));
+    EXPECT_TRUE(wait_for([&] { return lamp() == windows_colour::black; }));
+}
+
+TEST_F(RelayLine, UnpluggedBoardChangesNothing) {
+    board.on = true;
+    query();
+    ASSERT_TRUE(wait_for([&] { return lamp() == windows_colour::green; }));
+
+    board.unplug();
+    window.ui.按钮2->click();  // written before the port has noticed the hang-up
+    query();
+    EXPECT_TRUE(wait_for([&] { return !port->is_open(); }));
+    window.ui.按钮1->click();
+    query();  // the hung-up line cannot be opened again
+    EXPECT_FALSE(port->is_open());
+    EXPECT_EQ(lamp(), windows_colour::green);
+    EXPECT_EQ(state->relay_reply_buffer, "");
+}
