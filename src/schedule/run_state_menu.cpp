@@ -1,10 +1,10 @@
 #include "schedule/run_state_menu.h"
 
+#include <QAction>
+
 #include "app/main_window.h"
 #include "schedule/timetable_run_state.h"
 #include "schedule/weekday_override.h"
-
-#include <QAction>
 
 namespace {
 

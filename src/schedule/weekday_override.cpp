@@ -1,12 +1,12 @@
 #include "schedule/weekday_override.h"
 
+#include <array>
+#include <utility>
+
 #include "app/main_window.h"
 #include "app/platform_services.h"
 #include "app/program_state.h"
 #include "platform/date_time_text.h"
-
-#include <array>
-#include <utility>
 
 namespace {
 
@@ -29,7 +29,8 @@ void override_weekday(MainWindow& window, int weekday) {
             item->setChecked(false);
         } else if (item->isChecked()) {
             item->setChecked(false);
-            state.timetable_weekday = date_time_text::weekday_of(window.services().clock.now().date());
+            state.timetable_weekday =
+                date_time_text::weekday_of(window.services().clock.now().date());
             state.weekday_override = 0;
         } else {
             item->setChecked(true);

@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+
 #include "app/settings.h"
 #include "platform/second_ticker.h"
 #include "platform/windows_colour.h"
@@ -5,10 +9,6 @@
 #include "schedule/timetable_run_state.h"
 #include "schedule/weekday_override.h"
 #include "support/test_window.h"
-
-#include <gtest/gtest.h>
-
-#include <QAction>
 
 namespace {
 
@@ -93,7 +93,8 @@ void (*operation_of(const QString& item))(MainWindow&) {
     return operations.at(item);
 }
 
-class WeekdayOverrideTest : public RunStateTest, public ::testing::WithParamInterface<OverrideCase> {};
+class WeekdayOverrideTest : public RunStateTest,
+                            public ::testing::WithParamInterface<OverrideCase> {};
 
 TEST_P(WeekdayOverrideTest, TogglesTheItemAndTheWeekdayInForce) {
     const OverrideCase& c = GetParam();
@@ -123,28 +124,51 @@ TEST_P(WeekdayOverrideTest, TogglesTheItemAndTheWeekdayInForce) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WeekdayOverrideTest,
     ::testing::Values(
-        OverrideCase{"WednesdayOnce", {{Via::menu, "action_override_wednesday"}},
-                     "action_override_wednesday", 1, 4},
-        OverrideCase{"WednesdayTwiceGivesTodayBack",
-                     {{Via::menu, "action_override_wednesday"}, {Via::menu, "action_override_wednesday"}},
-                     "", 0, 3},
+        OverrideCase{"WednesdayOnce",
+                     {{Via::menu, "action_override_wednesday"}},
+                     "action_override_wednesday",
+                     1,
+                     4},
+        OverrideCase{
+            "WednesdayTwiceGivesTodayBack",
+            {{Via::menu, "action_override_wednesday"}, {Via::menu, "action_override_wednesday"}},
+            "",
+            0,
+            3},
         OverrideCase{"MondayWhileFridayTicked",
                      {{Via::menu, "action_override_friday"}, {Via::menu, "action_override_monday"}},
-                     "action_override_monday", 1, 2},
-        OverrideCase{"SundayIsWeekdayOne", {{Via::menu, "action_override_sunday"}},
-                     "action_override_sunday", 1, 1},
-        OverrideCase{"SaturdayIsWeekdaySeven", {{Via::task, "action_override_saturday"}},
-                     "action_override_saturday", 1, 7},
-        OverrideCase{"TaskNamingTheTickedDayClears",
-                     {{Via::menu, "action_override_thursday"}, {Via::task, "action_override_thursday"}},
-                     "", 0, 3},
+                     "action_override_monday",
+                     1,
+                     2},
+        OverrideCase{"SundayIsWeekdayOne",
+                     {{Via::menu, "action_override_sunday"}},
+                     "action_override_sunday",
+                     1,
+                     1},
+        OverrideCase{"SaturdayIsWeekdaySeven",
+                     {{Via::task, "action_override_saturday"}},
+                     "action_override_saturday",
+                     1,
+                     7},
+        OverrideCase{
+            "TaskNamingTheTickedDayClears",
+            {{Via::menu, "action_override_thursday"}, {Via::task, "action_override_thursday"}},
+            "",
+            0,
+            3},
         OverrideCase{"ClickOnDayTickedByTaskClears",
                      {{Via::task, "action_override_friday"}, {Via::menu, "action_override_friday"}},
-                     "", 0, 3},
+                     "",
+                     0,
+                     3},
         OverrideCase{"TaskSwitchesDays",
                      {{Via::task, "action_override_monday"}, {Via::task, "action_override_sunday"}},
-                     "action_override_sunday", 1, 1}),
-    [](const ::testing::TestParamInfo<OverrideCase>& info) { return std::string(info.param.name); });
+                     "action_override_sunday",
+                     1,
+                     1}),
+    [](const ::testing::TestParamInfo<OverrideCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(RunStateTest, WeekdayBoardShowsTheWeekdayInForce) {
     const std::vector<std::pair<int, const char*>> cases{
