@@ -1,0 +1,25 @@
+#include "app/skin.h"
+
+#include <QApplication>
+#include <QStyle>
+
+#include "app/program_state.h"
+#include "app/settings.h"
+#include "app/skin_look.h"
+#include "app/skin_table.h"
+#include "platform/text.h"
+
+void apply_skin(int n) {
+    const std::optional<SkinColours> skin = built_in_skin(n);
+    if (!skin) return;
+    // The skins are drawn over Fusion so that they look the same on every desktop.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(skin_palette(*skin));
+    qApp->setStyleSheet(skin_style_sheet(*skin));
+}
+
+void skin_box_changed(const ProgramState& state, const QString& box_text) {
+    apply_skin(text::to_integer(box_text));
+    write_setting(state.base_dir, week_keys::skin, box_text);
+}

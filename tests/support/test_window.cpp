@@ -1,0 +1,3 @@
+#include "support/test_window.h"
+
+TestWindow::TestWindow(const QDateTime& start) : clock(start) { state.base_dir = base.path(); }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "app/platform_services.h"
+#include "app/program_state.h"
+#include "support/simulated_time.h"
+#include "support/temp_dir.h"
+
+// A main window over a fresh state whose base_dir is a temporary folder, with
+// simulated time starting at `start`.
+struct TestWindow {
+    explicit TestWindow(const QDateTime& start);
+
+    TempDir base;
+    ProgramState state;
+    SimulatedClock clock;
+    SimulatedScheduler scheduler{clock};
+    PlatformServices services{clock, scheduler, InstallSettings{}, ProgramExit{}};
+    MainWindow window{state, services};
+};
