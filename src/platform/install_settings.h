@@ -7,6 +7,7 @@
 struct InstallSettings {
     QString database_password;  // no built-in value
     QString weather_host = QStringLiteral("i.tianqi.com");
+    // Tested before each weather fetch; "name:port" tests a TCP connect to that port.
     QString weather_probe_host = QStringLiteral("i.tianqi.com");
     QString time_page_host = QStringLiteral("www.baidu.com");
     QString shop_page_address = QStringLiteral("https://quelv.example.org/shop");
