@@ -5,6 +5,7 @@
 #include "app/program_state.h"
 #include "app/rewrite_table.h"
 #include "platform/database.h"
+#include "platform/database_script.h"
 #include "platform/replace_table.h"
 #include "support/qt_printing.h"
 #include "support/simulated_time.h"
@@ -258,6 +259,27 @@ TEST(DatabaseLoading, AccessFilesAreConvertedOnceThenLoaded) {
     EXPECT_EQ(large.state->timetable_times.items(), sorted);
     EXPECT_EQ(large.grid().text(5000, 1), QStringLiteral("23:59:42"));
     EXPECT_EQ(large.state->task_events.size(), 200);
+}
+
+TEST(DatabaseLoading, TheSampleInstallationsDatabaseLoads) {
+    Program program;
+    QFile script(QStringLiteral(QUELV_SOURCE_DIR "/data/sample/sys.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    QString error;
+    ASSERT_TRUE(create_database_from_script(program.sys_mdb(), password,
+                                            QString::fromUtf8(script.readAll()), error))
+        << error.toStdString();
+    program.load();
+    EXPECT_TRUE(program.messages.isEmpty());
+    EXPECT_GT(program.state->timetable_row_count, 5);
+    QStringList sorted = program.state->timetable_times.items();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(program.state->timetable_times.items(), sorted);
+    EXPECT_EQ(program.state->task_events.size(), 2);
+    EXPECT_EQ(program.state->station_urls.size(), 2);
+    for (const QString& url : program.state->station_urls.items()) {
+        EXPECT_TRUE(url.startsWith(QStringLiteral("http://127.0.0.1:"))) << url.toStdString();
+    }
 }
 
 TEST(RewriteTable, StoresTheEditorsRowsOrKeepsTheOldTableAndSaysSo) {

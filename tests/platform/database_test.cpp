@@ -1,10 +1,12 @@
 #include "platform/database.h"
+#include "platform/database_script.h"
 #include "platform/record_set.h"
 #include "platform/replace_table.h"
 #include "platform/stored_date_time.h"
 #include "support/qt_printing.h"
 #include "support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -208,4 +210,45 @@ TEST(ReplaceTable, StoresTheWholeTableOrLeavesTheOldOne) {
 
     database.close();
     EXPECT_FALSE(replace_table(database, QStringLiteral("铃声"), create_timetable, old_rows));
+}
+
+TEST(DatabaseScript, CreatesANewFileOrNothing) {
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("sys.mdb"));
+    QString error;
+    struct Case {
+        const char* what;
+        const char* script;
+        QString password;
+    };
+    const Case refused[] = {
+        {"bad SQL", "CREATE TABLE 铃声(时间 datetime; INSERT", password},
+        {"time not zero-padded", "CREATE TABLE 铃声(时间 datetime); INSERT INTO 铃声 VALUES('8:00:00')",
+         password},
+        {"no password", "CREATE TABLE 电台(电台 varchar)", QString()},
+    };
+    for (const Case& c : refused) {
+        error.clear();
+        EXPECT_FALSE(create_database_from_script(path, c.password, QString::fromUtf8(c.script), error))
+            << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << c.what;
+    }
+
+    ASSERT_TRUE(create_database_from_script(
+        path, password,
+        QStringLiteral("CREATE TABLE 铃声(时间 datetime,铃声 varchar);"
+                       "INSERT INTO 铃声 VALUES('10:00:00','上课铃');"
+                       "INSERT INTO 铃声 VALUES('08:00:00','预备铃');"),
+        error))
+        << error.toStdString();
+    Database database;
+    ASSERT_TRUE(database.open(path, password));
+    EXPECT_EQ(timetable(database), list({"08:00:00 预备铃", "10:00:00 上课铃"}));
+    database.close();
+
+    EXPECT_FALSE(create_database_from_script(path, password, QStringLiteral("SELECT 1"), error))
+        << "an existing file is never replaced";
+    ASSERT_TRUE(database.open(path, password));
+    EXPECT_EQ(timetable(database).size(), 2);
 }
