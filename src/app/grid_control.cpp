@@ -62,9 +62,10 @@ void GridControl::shape_cell(QTableWidgetItem* item, int row, int column) {
     if (!tick && has_tick) item->setData(Qt::CheckStateRole, QVariant());
 }
 
-QTableWidgetItem* GridControl::cell(int row, int column) {
+QTableWidgetItem* GridControl::cell(int row, int column, const QString& text) {
     if (QTableWidgetItem* existing = item(row, column)) return existing;
-    auto* created = new QTableWidgetItem;
+    // Filled before it joins the grid: one change for the view instead of several.
+    auto* created = new QTableWidgetItem(text);
     shape_cell(created, row, column);
     if (row == 0) created->setBackground(windows_colour::to_qcolor(header_colour));
     setItem(row, column, created);
@@ -110,7 +111,7 @@ void GridControl::reset() {
 void GridControl::set_text(int row, int column, const QString& text) {
     if (!contains(row, column)) return;
     const SystemWrite guard(*this);
-    cell(row, column)->setText(text);
+    cell(row, column, text)->setText(text);
 }
 
 QString GridControl::text(int row, int column) const {

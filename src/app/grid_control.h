@@ -79,8 +79,9 @@ private:
     class SystemWrite;
 
     bool contains(int row, int column) const;
-    // The cell's item, created on demand with the flags its row and column call for.
-    QTableWidgetItem* cell(int row, int column);
+    // The cell's item, created on demand (holding `text`) with the flags its row and
+    // column call for.
+    QTableWidgetItem* cell(int row, int column, const QString& text = QString());
     void shape_cell(QTableWidgetItem* item, int row, int column);
     void shape_rows(int first, int last);
     GridSnapshot snapshot() const;

@@ -6,7 +6,10 @@
 
 namespace {
 
-constexpr int default_iterations = 10000;
+// Every load and every save opens the file, so each check must stay cheap (about
+// 1.5 ms here). More rounds would not make a seven-digit password strong, and
+// the file's contents are readable without it anyway.
+constexpr int default_iterations = 1000;
 // A damaged or hostile file must not make a check run for minutes.
 constexpr int max_iterations = 1000000;
 constexpr int salt_size = 16;
