@@ -1,3 +1,300 @@
 #include "app/grid_control.h"
 
-GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {}
+#include "app/grid_delegate.h"
+#include "platform/windows_colour.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace {
+constexpr int header_colour = 15790320;  // button face grey
+}
+
+// Marks the program's own writes, which must not look like the user's.
+class GridControl::SystemWrite {
+public:
+    explicit SystemWrite(GridControl& grid) : grid_(grid) { ++grid_.system_writes_; }
+    ~SystemWrite() { --grid_.system_writes_; }
+    SystemWrite(const SystemWrite&) = delete;
+    SystemWrite& operator=(const SystemWrite&) = delete;
+
+private:
+    GridControl& grid_;
+};
+
+GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    // The callers paint the current row themselves; a selection would hide their colours.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setItemDelegate(new GridDelegate(*this));
+
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (system_writes_ == 0) Q_EMIT cell_changed_by_user(item->row(), item->column());
+    });
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+        if (system_writes_ == 0) Q_EMIT cursor_moved(row, column);
+    });
+}
+
+GridControl::~GridControl() = default;
+
+bool GridControl::contains(int row, int column) const {
+    return row >= 0 && row < rowCount() && column >= 0 && column < columnCount();
+}
+
+void GridControl::shape_cell(QTableWidgetItem* item, int row, int column) {
+    const bool tick = row > 0 && column_kind(column) == ColumnKind::check_box;
+    if (row == 0) {
+        item->setFlags(Qt::ItemIsEnabled);
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    } else if (tick) {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    } else {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    }
+    const bool has_tick = item->data(Qt::CheckStateRole).isValid();
+    if (tick && !has_tick) item->setCheckState(Qt::Unchecked);
+    if (!tick && has_tick) item->setData(Qt::CheckStateRole, QVariant());
+}
+
+QTableWidgetItem* GridControl::cell(int row, int column, const QString& text) {
+    if (QTableWidgetItem* existing = item(row, column)) return existing;
+    // Filled before it joins the grid: one change for the view instead of several.
+    auto* created = new QTableWidgetItem(text);
+    shape_cell(created, row, column);
+    if (row == 0) created->setBackground(windows_colour::to_qcolor(header_colour));
+    setItem(row, column, created);
+    return created;
+}
+
+void GridControl::shape_rows(int first, int last) {
+    for (int row = qMax(first, 0); row <= last && row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            if (row == 0 || column_kind(column) == ColumnKind::check_box) {
+                shape_cell(cell(row, column), row, column);
+            } else if (QTableWidgetItem* existing = item(row, column)) {
+                shape_cell(existing, row, column);
+            }
+        }
+    }
+}
+
+void GridControl::set_row_count(int rows) {
+    const SystemWrite guard(*this);
+    const int before = rowCount();
+    setRowCount(qMax(rows, 0));
+    shape_rows(before, rowCount() - 1);
+}
+
+void GridControl::set_column_count(int columns) {
+    const SystemWrite guard(*this);
+    setColumnCount(qMax(columns, 0));
+    for (int column : kinds_.keys()) {
+        if (column >= columnCount()) kinds_.remove(column);
+    }
+    for (int column : column_items_.keys()) {
+        if (column >= columnCount()) column_items_.remove(column);
+    }
+    shape_rows(0, rowCount() - 1);
+}
+
+void GridControl::reset() {
+    const SystemWrite guard(*this);
+    setRowCount(0);
+}
+
+void GridControl::set_text(int row, int column, const QString& text) {
+    if (!contains(row, column)) return;
+    const SystemWrite guard(*this);
+    cell(row, column, text)->setText(text);
+}
+
+QString GridControl::text(int row, int column) const {
+    const QTableWidgetItem* existing = item(row, column);
+    return existing ? existing->text() : QString();
+}
+
+void GridControl::set_checked(int row, int column, bool ticked) {
+    if (!contains(row, column) || row == 0 || column_kind(column) != ColumnKind::check_box) return;
+    const SystemWrite guard(*this);
+    cell(row, column)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool GridControl::checked(int row, int column) const {
+    const QTableWidgetItem* existing = item(row, column);
+    return existing && row > 0 && column_kind(column) == ColumnKind::check_box &&
+           existing->checkState() == Qt::Checked;
+}
+
+void GridControl::set_background(int top, int left, int bottom, int right, int colour) {
+    const SystemWrite guard(*this);
+    const QBrush brush(windows_colour::to_qcolor(colour));
+    for (int row = qMax(top, 0); row <= bottom && row < rowCount(); ++row) {
+        for (int column = qMax(left, 0); column <= right && column < columnCount(); ++column) {
+            cell(row, column)->setBackground(brush);
+        }
+    }
+}
+
+int GridControl::background(int row, int column) const {
+    const QTableWidgetItem* existing = item(row, column);
+    if (!existing || existing->background().style() == Qt::NoBrush) return windows_colour::white;
+    return windows_colour::from_qcolor(existing->background().color());
+}
+
+void GridControl::set_style(int top, int left, int bottom, int right, int style) {
+    const SystemWrite guard(*this);
+    const Qt::Alignment alignment =
+        style == 2 ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
+    for (int row = qMax(top, 0); row <= bottom && row < rowCount(); ++row) {
+        for (int column = qMax(left, 0); column <= right && column < columnCount(); ++column) {
+            cell(row, column)->setTextAlignment(alignment);
+        }
+    }
+}
+
+void GridControl::set_column_kind(int column, ColumnKind kind) {
+    if (column < 0 || column >= columnCount()) return;
+    const SystemWrite guard(*this);
+    kinds_[column] = kind;
+    if (kind == ColumnKind::drop_down) {
+        column_items_[column] = items_;
+    } else {
+        column_items_.remove(column);
+    }
+    for (int row = 1; row < rowCount(); ++row) {
+        if (kind == ColumnKind::check_box) {
+            cell(row, column);
+        } else if (QTableWidgetItem* existing = item(row, column)) {
+            shape_cell(existing, row, column);
+        }
+    }
+}
+
+GridControl::ColumnKind GridControl::column_kind(int column) const {
+    return kinds_.value(column, ColumnKind::text);
+}
+
+QStringList GridControl::column_items(int column) const { return column_items_.value(column); }
+
+void GridControl::set_column_width(int column, int width) {
+    if (column < 0 || column >= columnCount()) return;
+    setColumnWidth(column, qMax(width, 0));
+}
+
+void GridControl::clear_items() { items_.clear(); }
+
+void GridControl::add_item(const QString& item) { items_.append(item); }
+
+void GridControl::move_cursor(int row, int column) {
+    if (!contains(row, column)) return;
+    const SystemWrite guard(*this);
+    setCurrentCell(row, column);
+}
+
+void GridControl::insert_row_at(int index) {
+    if (index < 1 || index > rowCount()) return;
+    const SystemWrite guard(*this);
+    insertRow(index);
+    shape_rows(index, index);
+}
+
+void GridControl::delete_row_at(int index) {
+    if (index < 1 || index >= rowCount()) return;
+    const SystemWrite guard(*this);
+    removeRow(index);
+}
+
+GridSnapshot GridControl::snapshot() const {
+    GridSnapshot grid;
+    grid.row_count = rowCount();
+    for (int column = 0; column < columnCount(); ++column) {
+        grid.columns.append({column_kind(column), columnWidth(column)});
+    }
+    grid.cells.reserve(rowCount() * columnCount());
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            GridSnapshot::Cell cell;
+            if (row > 0 && column_kind(column) == ColumnKind::check_box) {
+                cell.is_tick = true;
+                cell.ticked = checked(row, column);
+            } else {
+                cell.text = text(row, column);
+            }
+            grid.cells.append(cell);
+        }
+    }
+    return grid;
+}
+
+void GridControl::restore(const GridSnapshot& grid) {
+    const SystemWrite guard(*this);
+    setRowCount(0);
+    const int columns = static_cast<int>(grid.columns.size());
+    const QHash<int, QStringList> lists_before = column_items_;
+    set_column_count(columns);
+    for (int column = 0; column < columns; ++column) {
+        const ColumnKind kind = grid.columns[column].kind;
+        set_column_kind(column, kind);
+        // A column that already offered a list keeps it; a new drop-down takes the item list.
+        if (kind == ColumnKind::drop_down && lists_before.contains(column)) {
+            column_items_[column] = lists_before.value(column);
+        }
+        setColumnWidth(column, grid.columns[column].width);
+    }
+    set_row_count(grid.row_count);
+    for (int row = 0; row < grid.row_count; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const GridSnapshot::Cell& stored = grid.cells[row * columns + column];
+            if (stored.is_tick) {
+                set_checked(row, column, stored.ticked);
+            } else if (!stored.text.isEmpty()) {
+                set_text(row, column, stored.text);
+            }
+        }
+    }
+}
+
+bool GridControl::save_to_file(const QString& path) const {
+    return grid_file::save(path, snapshot());
+}
+
+bool GridControl::load_from_file(const QString& path) {
+    const std::optional<GridSnapshot> grid = grid_file::load(path);
+    if (!grid) return false;
+    restore(*grid);
+    return true;
+}
+
+void GridControl::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() == 0) {
+        // The header row is not a place for the cursor: a click there only reports the column.
+        if (event->button() == Qt::LeftButton) Q_EMIT header_clicked(index.column());
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void GridControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() == 0) {
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseDoubleClickEvent(event);
+}
+
+QModelIndex GridControl::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+    if (next.isValid() && next.row() == 0) {
+        return rowCount() > 1 ? model()->index(1, next.column()) : QModelIndex();
+    }
+    return next;
+}

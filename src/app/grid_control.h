@@ -1,10 +1,94 @@
 #pragma once
 
+#include "app/grid_file.h"
+
+#include <QHash>
+#include <QStringList>
 #include <QTableWidget>
 
-// The advanced grid control of the windows: row 0 is the header row.
+// The advanced grid control of the windows. Row 0 is the header row: ordinary text
+// cells that count in the row count; a click on it is a header click and never
+// moves the cursor. Rows and columns count from 0; reads outside the grid give
+// "", unticked and white, writes outside it are ignored.
+//
+// Writes made by the program never raise the user events: cell_changed_by_user
+// and cursor_moved come only from the user's own edits and moves.
 class GridControl : public QTableWidget {
     Q_OBJECT
 public:
+    using ColumnKind = GridColumnKind;
+
     explicit GridControl(QWidget* parent = nullptr);
+    ~GridControl() override;
+
+    int row_count() const { return rowCount(); }
+    // A larger count appends empty rows at the end, a smaller one cuts rows off the end.
+    void set_row_count(int rows);
+    int column_count() const { return columnCount(); }
+    void set_column_count(int columns);
+    // Every row and cell cleared; the columns keep their kinds and widths.
+    void reset();
+
+    void set_text(int row, int column, const QString& text);
+    QString text(int row, int column) const;
+    void set_checked(int row, int column, bool ticked);
+    bool checked(int row, int column) const;
+
+    // Windows colour values (r + 256 g + 65536 b) over rows top..bottom, columns left..right.
+    void set_background(int top, int left, int bottom, int right, int colour);
+    int background(int row, int column) const;
+    // Style 2 centres the cell texts; any other value puts them back to the left.
+    void set_style(int top, int left, int bottom, int right, int style);
+
+    // A drop-down column takes a copy of the item list as it stands now.
+    void set_column_kind(int column, ColumnKind kind);
+    ColumnKind column_kind(int column) const;
+    QStringList column_items(int column) const;
+    void set_column_width(int column, int width);
+    int column_width(int column) const { return columnWidth(column); }
+
+    void clear_items();
+    void add_item(const QString& item);
+    QStringList items() const { return items_; }
+
+    // Raises no cursor_moved: only the user's moves do.
+    void move_cursor(int row, int column);
+    int cursor_row() const { return currentRow(); }
+
+    // Data rows only (1..row count): the header row is never moved or deleted.
+    void insert_row_at(int index);
+    void delete_row_at(int index);
+
+    bool save_to_file(const QString& path) const;
+    // A file that is not a complete grid file leaves the grid as it was.
+    bool load_from_file(const QString& path);
+
+Q_SIGNALS:
+    void cell_about_to_be_edited(int row, int column);
+    void cell_changed_by_user(int row, int column);
+    void cursor_moved(int row, int column);
+    void drop_down_chosen(int row, int column, const QString& text);
+    void header_clicked(int column);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    class SystemWrite;
+
+    bool contains(int row, int column) const;
+    // The cell's item, created on demand (holding `text`) with the flags its row and
+    // column call for.
+    QTableWidgetItem* cell(int row, int column, const QString& text = QString());
+    void shape_cell(QTableWidgetItem* item, int row, int column);
+    void shape_rows(int first, int last);
+    GridSnapshot snapshot() const;
+    void restore(const GridSnapshot& grid);
+
+    QStringList items_;
+    QHash<int, ColumnKind> kinds_;
+    QHash<int, QStringList> column_items_;
+    int system_writes_ = 0;
 };

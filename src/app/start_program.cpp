@@ -20,7 +20,7 @@ int start_program(int argc, char** argv) {
     SystemClock clock;
     QtScheduler scheduler;
     PlatformServices services{clock, scheduler,
-                              InstallSettings::load(InstallSettings::default_path()), {}};
+                              InstallSettings::load(InstallSettings::default_path()), {}, {}};
     TerminationSignal termination([&services] { services.program_exit.end(0); });
 
     int exit_code = 0;

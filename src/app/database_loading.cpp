@@ -1,0 +1,120 @@
+#include "app/database_loading.h"
+
+#include "app/grid_control.h"
+#include "app/main_window.h"
+#include "app/platform_services.h"
+#include "app/program_state.h"
+#include "platform/access_import.h"
+#include "platform/access_reader.h"
+#include "platform/database.h"
+#include "platform/record_set.h"
+
+namespace {
+
+// A date-time text keeps part `index` when it splits at blanks into exactly two
+// parts (date and time), and stays whole otherwise.
+QString part_of(const QString& value, int index) {
+    const QStringList parts = value.split(u' ');
+    return parts.size() == 2 ? parts[index] : value;
+}
+
+QString date_part(const QString& value) { return part_of(value, 0); }
+QString time_part(const QString& value) { return part_of(value, 1); }
+
+void resize_all(std::initializer_list<TextArray*> arrays, int n) {
+    for (TextArray* array : arrays) {
+        array->clear();
+        array->resize(n);
+    }
+}
+
+}  // namespace
+
+QString system_database_path(MainWindow& window) {
+    return window.state().base_dir + QStringLiteral("/sys.mdb");
+}
+
+void open_system_database(MainWindow& window, Database& connection) {
+    const QString path = system_database_path(window);
+    const QString& password = window.services().install.database_password;
+    if (is_access_file(path)) import_access_database(path, password);
+    connection.open(path, password);
+}
+
+void load_system_tasks(MainWindow& window, Database& connection) {
+    ProgramState& state = window.state();
+    RecordSet tasks;
+    tasks.open(connection, QStringLiteral("select * from 系统任务"));
+    const int n = tasks.record_count();
+    resize_all({&state.task_events, &state.task_repeats, &state.task_dates, &state.task_times,
+                &state.task_items},
+               n);
+    tasks.move_first();
+    for (int k = 1; k <= n; ++k, tasks.move_next()) {
+        state.task_events.set(k, tasks.field(QStringLiteral("事件")));
+        state.task_repeats.set(k, tasks.field(QStringLiteral("重复")));
+        state.task_dates.set(k, date_part(tasks.field(QStringLiteral("日期"))));
+        state.task_times.set(k, time_part(tasks.field(QStringLiteral("时间"))));
+        state.task_items.set(k, tasks.field(QStringLiteral("项目")));
+    }
+    tasks.close();
+}
+
+void load_radio_stations(MainWindow& window, Database& connection) {
+    ProgramState& state = window.state();
+    RecordSet stations;
+    stations.open(connection, QStringLiteral("select * from 电台"));
+    const int n = stations.record_count();
+    resize_all({&state.station_names, &state.station_urls}, n);
+    stations.move_first();
+    for (int l = 1; l <= n; ++l, stations.move_next()) {
+        state.station_names.set(l, stations.field(QStringLiteral("电台")));
+        state.station_urls.set(l, stations.field(QStringLiteral("地址")));
+    }
+    stations.close();
+}
+
+void load_timetable(MainWindow& window, Database& connection) {
+    ProgramState& state = window.state();
+    RecordSet rows;
+    const bool opened = rows.open(connection, QStringLiteral("select * from 铃声 order by 时间"));
+    const QStringList names = rows.field_names();
+    if (!opened || names.value(0) != u"时间" || names.value(1) != u"铃声") {
+        connection.close();
+        rows.close();
+        window.services().message_boxes.warning(
+            &window, QStringLiteral("对不起，你的《铃声.xls》文件不合法，请核对编辑后，再运行！！"));
+        window.services().program_exit.end(0);
+        return;
+    }
+
+    const int n = rows.record_count();
+    resize_all({&state.timetable_times, &state.timetable_bells}, n);
+    state.timetable_days.clear();
+    state.timetable_days.resize(7, n);
+
+    GridControl& grid = *window.ui.高级表格1;
+    grid.set_row_count(n + 1);
+    grid.set_text(0, 0, QStringLiteral("铃音类型"));
+    grid.set_text(0, 1, QStringLiteral("播放时间"));
+    grid.set_column_width(0, 80);
+    grid.set_column_width(1, 60);
+
+    // Weekday 1 is Sunday.
+    static const QString day_fields[7] = {
+        QStringLiteral("周日"), QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
+        QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六")};
+    rows.move_first();
+    for (int m = 1; m <= n; ++m, rows.move_next()) {
+        const QString time = time_part(rows.field(QStringLiteral("时间")));
+        const QString bell = rows.field(QStringLiteral("铃声"));
+        state.timetable_times.set(m, time);
+        state.timetable_bells.set(m, bell);
+        for (int w = 1; w <= 7; ++w) state.timetable_days.set(w, m, rows.field(day_fields[w - 1]));
+        grid.set_text(m, 0, bell);
+        grid.set_text(m, 1, time);
+    }
+    state.timetable_row_count = n;
+    connection.close();
+    rows.close();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+class MainWindow;
+
+// base_dir + "/sys.mdb"
+QString system_database_path(MainWindow& window);
+
+// Opens the connection on sys.mdb with database_password; an Access file found
+// there is converted first. The result is not looked at here: a file that cannot
+// be opened shows at load_timetable.
+void open_system_database(MainWindow& window, Database& connection);
+
+// Table 系统任务 into the five task arrays, in the table's own order. A table
+// that cannot be read loads as no tasks.
+void load_system_tasks(MainWindow& window, Database& connection);
+// Table 电台 into station_names and station_urls; unreadable: no stations.
+void load_radio_stations(MainWindow& window, Database& connection);
+// Table 铃声, sorted by 时间, into the timetable arrays and the main grid 高级表格1;
+// closes the connection. An unusable table shows the message and ends the program.
+void load_timetable(MainWindow& window, Database& connection);

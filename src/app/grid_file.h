@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+enum class GridColumnKind { text = 0, check_box = 1, drop_down = 2, date = 3 };
+
+// Everything the whole-grid file holds: the columns with their kinds and widths,
+// and every cell (row 0, the header row, included) as a text or a tick state.
+struct GridSnapshot {
+    struct Column {
+        GridColumnKind kind = GridColumnKind::text;
+        int width = 0;
+        bool operator==(const Column&) const = default;
+    };
+    struct Cell {
+        bool is_tick = false;
+        QString text;
+        bool ticked = false;
+        bool operator==(const Cell&) const = default;
+    };
+
+    QList<Column> columns;
+    int row_count = 0;
+    QList<Cell> cells;  // row by row, row_count * columns.size() cells
+
+    bool operator==(const GridSnapshot&) const = default;
+};
+
+// The grid file: magic, version, counts, column kinds and widths, then each cell.
+namespace grid_file {
+
+QByteArray encode(const GridSnapshot& grid);
+// Refuses (nullopt) anything that is not exactly one complete grid of a known version.
+std::optional<GridSnapshot> decode(const QByteArray& bytes);
+
+// Written whole through a temporary file, so a failed save leaves any old file intact.
+bool save(const QString& path, const GridSnapshot& grid);
+// Refuses files that are missing, too large, foreign, truncated or trailed by other bytes.
+std::optional<GridSnapshot> load(const QString& path);
+
+}  // namespace grid_file

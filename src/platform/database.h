@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// A connection to the system's database file (SQLite). The file carries a salted
+// hash of its password and its layout version (PRAGMA user_version).
+class Database {
+public:
+    static constexpr int layout_version = 1;
+
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing database file of this system whose stored hash matches
+    // `password`. Never creates a file; an empty password opens nothing.
+    bool open(const QString& path, const QString& password);
+    bool is_open() const { return handle_ != nullptr; }
+    void close();
+
+    // Runs one statement; `parameters` bind as texts to its "?" placeholders, in order.
+    bool execute(const QString& sql, const QStringList& parameters = {});
+    bool table_exists(const QString& table);
+
+    bool begin();
+    bool commit();
+    void rollback();
+
+    sqlite3* handle() const { return handle_; }
+
+    // Makes a new database file, with no tables of the system yet, that opens with
+    // `password`. `path` must be missing or empty; an empty password is refused.
+    static bool create(const QString& path, const QString& password);
+
+private:
+    sqlite3* handle_ = nullptr;
+};

@@ -1,0 +1,92 @@
+#include "platform/record_set.h"
+
+#include "platform/database.h"
+#include "platform/sqlite_statement.h"
+#include "platform/stored_date_time.h"
+
+struct RecordSet::Insert {
+    explicit Insert(sqlite3* handle, const QString& sql) : statement(handle, sql) {}
+    SqliteStatement statement;
+};
+
+RecordSet::RecordSet() = default;
+RecordSet::~RecordSet() = default;
+
+bool RecordSet::open(Database& database, const QString& sql, const QStringList& parameters) {
+    close();
+    return read(database, sql, parameters);
+}
+
+bool RecordSet::open_table(Database& database, const QString& table) {
+    close();
+    if (!read(database, QStringLiteral("select * from ") + table, {})) return false;
+    table_ = table;
+    return true;
+}
+
+bool RecordSet::read(Database& database, const QString& sql, const QStringList& parameters) {
+    SqliteStatement query(database.handle(), sql);
+    if (!query.bind(parameters)) return false;
+    sqlite3_stmt* statement = query.get();
+    const int columns = sqlite3_column_count(statement);
+    for (int c = 0; c < columns; ++c) {
+        names_ << QString::fromUtf8(sqlite3_column_name(statement, c));
+        types_ << QString::fromUtf8(sqlite3_column_decltype(statement, c));
+    }
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        QStringList record;
+        record.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+            record << (text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, c)) : QString());
+        }
+        records_ << record;
+    }
+    if (result != SQLITE_DONE) {
+        close();
+        return false;
+    }
+    database_ = &database;
+    open_ = true;
+    return true;
+}
+
+void RecordSet::close() {
+    insert_.reset();
+    open_ = false;
+    database_ = nullptr;
+    table_.clear();
+    names_.clear();
+    types_.clear();
+    records_.clear();
+    position_ = 0;
+}
+
+QString RecordSet::field(const QString& name) const {
+    const qsizetype column = names_.indexOf(name);
+    if (column < 0 || eof()) return QString();
+    return records_[position_][column];
+}
+
+bool RecordSet::add_record(const QStringList& values) {
+    if (!open_ || table_.isEmpty() || values.size() != names_.size()) return false;
+    if (!insert_) {
+        QStringList placeholders;
+        for (int i = 0; i < names_.size(); ++i) placeholders << QStringLiteral("?");
+        insert_ = std::make_unique<Insert>(
+            database_->handle(),
+            QStringLiteral("INSERT INTO %1 VALUES(%2)").arg(table_, placeholders.join(u',')));
+    }
+    QStringList stored = values;
+    for (int i = 0; i < stored.size(); ++i) {
+        if (!stored_date_time::is_date_time_type(types_[i])) continue;
+        const std::optional<QString> value = stored_date_time::normalise(stored[i]);
+        if (!value) return false;
+        stored[i] = value->isEmpty() ? QString() : *value;  // an empty date-time is NULL
+    }
+    SqliteStatement& insert = insert_->statement;
+    const bool ok = insert.bind(stored) && insert.run();
+    insert.reset();
+    return ok;
+}

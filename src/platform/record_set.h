@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Database;
+struct sqlite3_stmt;
+
+// The records of one query, read as texts when it opens; the first record is current.
+class RecordSet {
+public:
+    RecordSet();
+    ~RecordSet();
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    bool open(Database& database, const QString& sql, const QStringList& parameters = {});
+    // "select * from <table>"; records can then be added to the table.
+    bool open_table(Database& database, const QString& table);
+    bool is_open() const { return open_; }
+    void close();
+
+    int record_count() const { return static_cast<int>(records_.size()); }
+    QStringList field_names() const { return names_; }
+    bool eof() const { return position_ >= records_.size(); }
+    void move_first() { position_ = 0; }
+    void move_next() {
+        if (!eof()) ++position_;
+    }
+    // The current record's field; "" for a NULL, an unknown name or past the last record.
+    QString field(const QString& name) const;
+
+    // Stores one record of the table opened with open_table, its values in field order.
+    // Date-time fields take their stored form; a value that is no date or time is
+    // refused, and so is a record with the wrong number of values.
+    bool add_record(const QStringList& values);
+
+private:
+    struct Insert;
+    bool read(Database& database, const QString& sql, const QStringList& parameters);
+
+    bool open_ = false;
+    Database* database_ = nullptr;
+    QString table_;
+    QStringList names_;
+    QStringList types_;
+    QList<QStringList> records_;
+    qsizetype position_ = 0;
+    std::unique_ptr<Insert> insert_;
+};

@@ -1,0 +1,317 @@
+#include "app/database_loading.h"
+#include "app/grid_control.h"
+#include "app/main_window.h"
+#include "app/platform_services.h"
+#include "app/program_state.h"
+#include "app/rewrite_table.h"
+#include "platform/database.h"
+#include "platform/database_script.h"
+#include "platform/replace_table.h"
+#include "support/qt_printing.h"
+#include "support/simulated_time.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString password = QStringLiteral("1234567");
+const QString invalid_message =
+    QStringLiteral("对不起，你的《铃声.xls》文件不合法，请核对编辑后，再运行！！");
+const QString create_timetable = QStringLiteral(
+    "CREATE TABLE 铃声(时间 datetime,铃声 varchar,周一 varchar,周二 varchar,周三 varchar,"
+    "周四 varchar,周五 varchar,周六 varchar,周日 varchar)");
+const QString create_tasks =
+    QStringLiteral("CREATE TABLE 系统任务(事件 varchar,重复 varchar,日期 datetime,时间 time,项目 varchar)");
+
+QStringList list(std::initializer_list<const char*> items) {
+    QStringList out;
+    for (const char* item : items) out << QString::fromUtf8(item);
+    return out;
+}
+
+// A timetable row; days in the order 周一 … 周日, as the table stores them.
+QStringList bell_row(const char* time, const char* bell, const char* days = "是是是是是否否") {
+    QStringList row{QString::fromUtf8(time), QString::fromUtf8(bell)};
+    const QString flags = QString::fromUtf8(days);
+    for (QChar flag : flags) row << QString(flag);
+    return row;
+}
+
+// The main window and its surroundings, with sys.mdb in a temporary base folder.
+struct Program {
+    Program() {
+        services.install.database_password = password;
+        services.message_boxes.warning = [this](QWidget*, const QString& text) { messages << text; };
+        state->base_dir = dir.path();
+        window = std::make_unique<MainWindow>(*state, services);
+    }
+
+    QString sys_mdb() const { return dir.file(QStringLiteral("sys.mdb")); }
+
+    // A database holding the given tables, each made by its statements.
+    void make_database(const QList<std::pair<QString, QList<QStringList>>>& tables) {
+        ASSERT_TRUE(Database::create(sys_mdb(), password));
+        Database database;
+        ASSERT_TRUE(database.open(sys_mdb(), password));
+        for (const auto& [create, rows] : tables) {
+            const QString table = create.section(u' ', 2, 2).section(u'(', 0, 0);
+            ASSERT_TRUE(replace_table(database, table, create, rows)) << create.toStdString();
+        }
+    }
+
+    void use_access_fixture(const char* name) {
+        QFile::copy(test_data(QStringLiteral("access/") + QString::fromUtf8(name)), sys_mdb());
+        QFile(sys_mdb()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // The database steps of the initialisation, in its order.
+    void load() {
+        Database connection;
+        open_system_database(*window, connection);
+        load_system_tasks(*window, connection);
+        load_radio_stations(*window, connection);
+        load_timetable(*window, connection);
+    }
+
+    GridControl& grid() { return *window->ui.高级表格1; }
+
+    QStringList grid_rows() {
+        QStringList out;
+        for (int r = 0; r < grid().row_count(); ++r) out << grid().text(r, 0) + u'|' + grid().text(r, 1);
+        return out;
+    }
+
+    TempDir dir;
+    SimulatedClock clock{QDateTime(QDate(2026, 9, 1), QTime(7, 0))};
+    SimulatedScheduler scheduler{clock};
+    std::unique_ptr<ProgramState> state = create_globals(nullptr);
+    PlatformServices services{clock, scheduler, InstallSettings{}, {}, {}};
+    std::unique_ptr<MainWindow> window;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST(DatabaseLoading, TimetableComesSortedIntoArraysAndMainGrid) {
+    Program program;
+    program.make_database(
+        {{create_timetable,
+          {bell_row("10:00", "上课铃"), bell_row("8:00", "预备铃", "否否否否否否是"),
+           bell_row("2026-09-01 09:15:30", "眼保健操"), bell_row("07:30:00", "起床铃", "是否否否否否否")}}});
+    program.load();
+
+    const ProgramState& state = *program.state;
+    EXPECT_TRUE(program.messages.isEmpty());
+    EXPECT_FALSE(program.services.program_exit.ending());
+    EXPECT_EQ(state.timetable_row_count, 4);
+    // 8:00 before 10:00; a value with a date loads as its time part. It sorts by its
+    // whole text, so after the times that come before "2".
+    EXPECT_EQ(state.timetable_times.items(), list({"07:30:00", "08:00:00", "10:00:00", "09:15:30"}));
+    EXPECT_EQ(state.timetable_bells.items(), list({"起床铃", "预备铃", "上课铃", "眼保健操"}));
+    // Weekday 1 is Sunday (the last column), 2 Monday … 7 Saturday.
+    EXPECT_EQ(state.timetable_days.at(1, 2), QStringLiteral("是"));  // 预备铃 on Sundays
+    EXPECT_EQ(state.timetable_days.at(2, 2), QStringLiteral("否"));
+    EXPECT_EQ(state.timetable_days.at(2, 1), QStringLiteral("是"));  // 起床铃 on Mondays
+    EXPECT_EQ(state.timetable_days.at(3, 1), QStringLiteral("否"));
+    EXPECT_EQ(state.timetable_days.at(7, 3), QStringLiteral("否"));  // 上课铃 not on Saturdays
+    EXPECT_EQ(state.timetable_days.at(6, 3), QStringLiteral("是"));
+
+    EXPECT_EQ(program.grid_rows(), list({"铃音类型|播放时间", "起床铃|07:30:00", "预备铃|08:00:00",
+                                         "上课铃|10:00:00", "眼保健操|09:15:30"}));
+    EXPECT_EQ(program.grid().column_width(0), 80);
+    EXPECT_EQ(program.grid().column_width(1), 60);
+}
+
+TEST(DatabaseLoading, TasksKeepTheirDatePartAndTimePartStationsTheirOrder) {
+    Program program;
+    program.make_database(
+        {{create_timetable, {}},
+         {create_tasks,
+          {{QStringLiteral("关机"), QStringLiteral("每天"), QStringLiteral("2026-09-01"),
+            QStringLiteral("17:30"), QString()},
+           {QStringLiteral("切换电台"), QStringLiteral("星期一"), QStringLiteral("2026-09-07 06:30:00"),
+            QStringLiteral("2026-09-07 07:00:00"), QStringLiteral("中国之声")}}},
+         {QStringLiteral("CREATE TABLE 电台(电台 varchar,地址 varchar)"),
+          {{QStringLiteral("经济之声"), QStringLiteral("http://127.0.0.1:8000/cnr2.mp3")},
+           {QStringLiteral("中国之声"), QStringLiteral("http://127.0.0.1:8000/cnr1.mp3")}}}});
+    program.load();
+
+    const ProgramState& state = *program.state;
+    EXPECT_EQ(state.task_events.items(), list({"关机", "切换电台"}));
+    EXPECT_EQ(state.task_repeats.items(), list({"每天", "星期一"}));
+    EXPECT_EQ(state.task_dates.items(), list({"2026-09-01", "2026-09-07"}));
+    EXPECT_EQ(state.task_times.items(), list({"17:30:00", "07:00:00"}));
+    EXPECT_EQ(state.task_items.items(), list({"", "中国之声"}));
+    EXPECT_EQ(state.station_names.items(), list({"经济之声", "中国之声"}));
+    EXPECT_EQ(state.station_urls.at(2), QStringLiteral("http://127.0.0.1:8000/cnr1.mp3"));
+}
+
+TEST(DatabaseLoading, MissingTaskAndStationTablesLoadAsNone) {
+    Program program;
+    program.make_database({{create_timetable, {bell_row("08:00", "上课铃")}}});
+    program.state->task_events.append(QStringLiteral("旧任务"));
+    program.state->station_names.append(QStringLiteral("旧电台"));
+    program.load();
+    EXPECT_TRUE(program.messages.isEmpty());
+    EXPECT_TRUE(program.state->task_events.empty());
+    EXPECT_TRUE(program.state->station_names.empty());
+    EXPECT_EQ(program.state->timetable_row_count, 1);
+}
+
+TEST(DatabaseLoading, EmptyTimetableLeavesTheHeaderRowOnly) {
+    Program program;
+    program.make_database({{create_timetable, {}}});
+    program.grid().set_row_count(5);  // left over from an earlier load
+    program.load();
+    EXPECT_TRUE(program.messages.isEmpty());
+    EXPECT_EQ(program.state->timetable_row_count, 0);
+    EXPECT_TRUE(program.state->timetable_times.empty());
+    EXPECT_TRUE(program.state->timetable_bells.empty());
+    EXPECT_EQ(program.state->timetable_days.inner_size(), 0);
+    EXPECT_EQ(program.grid_rows(), list({"铃音类型|播放时间"}));
+}
+
+TEST(DatabaseLoading, UnusableTimetableShowsTheMessageAndEndsTheProgram) {
+    const QString wrong_order = QStringLiteral(
+        "CREATE TABLE 铃声(铃声 varchar,时间 datetime,周一 varchar,周二 varchar,周三 varchar,"
+        "周四 varchar,周五 varchar,周六 varchar,周日 varchar)");
+    struct Case {
+        const char* what;
+        std::function<void(Program&)> prepare;
+    };
+    const Case cases[] = {
+        {"missing file", [](Program&) {}},
+        {"wrong password",
+         [](Program& p) {
+             p.make_database({{create_timetable, {}}});
+             p.services.install.database_password = QStringLiteral("7654321");
+         }},
+        {"no password configured",
+         [](Program& p) {
+             p.make_database({{create_timetable, {}}});
+             p.services.install.database_password.clear();
+         }},
+        {"columns in another order",
+         [&](Program& p) { p.make_database({{wrong_order, {bell_row("上课铃", "08:00")}}}); }},
+        {"no table 铃声", [](Program& p) { p.make_database({}); }},
+        {"not a database", [](Program& p) { p.dir.write(QStringLiteral("sys.mdb"), "时间,铃声\n"); }},
+    };
+    for (const Case& c : cases) {
+        Program program;
+        c.prepare(program);
+        const bool existed = QFile::exists(program.sys_mdb());
+        program.load();
+        EXPECT_EQ(program.messages, QStringList{invalid_message}) << c.what;
+        EXPECT_TRUE(program.services.program_exit.ending()) << c.what;
+        EXPECT_EQ(program.services.program_exit.exit_code(), 0) << c.what;
+        EXPECT_EQ(QFile::exists(program.sys_mdb()), existed) << c.what << ": never created";
+    }
+}
+
+TEST(DatabaseLoading, AccessFilesAreConvertedOnceThenLoaded) {
+    for (const char* fixture : {"sys-v2000.mdb", "sys-v2003.mdb"}) {
+        Program program;
+        program.use_access_fixture(fixture);
+        program.load();
+        const ProgramState& state = *program.state;
+        EXPECT_TRUE(program.messages.isEmpty()) << fixture;
+        EXPECT_TRUE(QFile::exists(program.sys_mdb() + QStringLiteral(".access")));
+        EXPECT_EQ(state.timetable_times.items(), list({"07:30:00", "08:00:00", "10:00:00", "12:00:00",
+                                                       "16:45:00", "09:15:30", "21:00:00"}))
+            << fixture;
+        EXPECT_EQ(state.timetable_bells.at(2), QStringLiteral("天气预报+上课铃"));
+        EXPECT_EQ(state.timetable_days.at(1, 4), QStringLiteral("是"));  // 放音乐 on Sundays
+        EXPECT_EQ(state.timetable_days.at(2, 4), QStringLiteral("否"));
+        EXPECT_EQ(state.task_dates.items(), list({"2026-09-01", "2026-09-07", "2026-12-24"}));
+        EXPECT_EQ(state.task_times.items(), list({"17:30:00", "07:00:00", "06:00:00"}));
+        EXPECT_EQ(state.station_names.items(), list({"中国之声", "经济之声", "音乐之声"}));
+
+        // The second load opens the converted file; nothing is converted again.
+        program.load();
+        EXPECT_FALSE(QFile::exists(program.sys_mdb() + QStringLiteral(".access.2")));
+        EXPECT_EQ(state.timetable_row_count, 7);
+    }
+
+    Program bad_order;
+    bad_order.use_access_fixture("sys-badorder.mdb");
+    bad_order.load();
+    EXPECT_EQ(bad_order.messages, QStringList{invalid_message});
+    EXPECT_TRUE(bad_order.services.program_exit.ending());
+
+    Program empty;
+    empty.use_access_fixture("sys-empty-timetable.mdb");
+    empty.load();
+    EXPECT_TRUE(empty.messages.isEmpty());
+    EXPECT_EQ(empty.state->timetable_row_count, 0);
+    EXPECT_EQ(empty.grid().row_count(), 1);
+    EXPECT_EQ(empty.state->station_names.size(), 3);
+
+    Program large;
+    large.use_access_fixture("sys-large.mdb");
+    large.load();
+    EXPECT_TRUE(large.messages.isEmpty());
+    ASSERT_EQ(large.state->timetable_row_count, 5000);
+    EXPECT_EQ(large.grid().row_count(), 5001);
+    QStringList sorted = large.state->timetable_times.items();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(large.state->timetable_times.items(), sorted);
+    EXPECT_EQ(large.grid().text(5000, 1), QStringLiteral("23:59:42"));
+    EXPECT_EQ(large.state->task_events.size(), 200);
+}
+
+TEST(DatabaseLoading, TheSampleInstallationsDatabaseLoads) {
+    Program program;
+    QFile script(QStringLiteral(QUELV_SOURCE_DIR "/data/sample/sys.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    QString error;
+    ASSERT_TRUE(create_database_from_script(program.sys_mdb(), password,
+                                            QString::fromUtf8(script.readAll()), error))
+        << error.toStdString();
+    program.load();
+    EXPECT_TRUE(program.messages.isEmpty());
+    EXPECT_GT(program.state->timetable_row_count, 5);
+    QStringList sorted = program.state->timetable_times.items();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(program.state->timetable_times.items(), sorted);
+    EXPECT_EQ(program.state->task_events.size(), 2);
+    EXPECT_EQ(program.state->station_urls.size(), 2);
+    for (const QString& url : program.state->station_urls.items()) {
+        EXPECT_TRUE(url.startsWith(QStringLiteral("http://127.0.0.1:"))) << url.toStdString();
+    }
+}
+
+TEST(RewriteTable, StoresTheEditorsRowsOrKeepsTheOldTableAndSaysSo) {
+    Program program;
+    program.make_database({{create_timetable, {bell_row("07:30:00", "起床铃"), bell_row("08:00:00", "上课铃")}}});
+
+    // Rows in grid order, not time order: the next load sorts them.
+    ASSERT_TRUE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable,
+                              {bell_row("12:00", "放学"), bell_row("9:00", "课间操"),
+                               bell_row("", "", "否否否否否否否")}));
+    program.load();
+    EXPECT_EQ(program.state->timetable_times.items(), list({"", "09:00:00", "12:00:00"}));
+    const QStringList stored = program.grid_rows();
+
+    // A time cell that is no time: nothing stored, the user told so.
+    EXPECT_FALSE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable,
+                               {bell_row("13:00", "午休"), bell_row("下午两点", "上课铃")}));
+    EXPECT_EQ(program.messages,
+              QStringList{QStringLiteral("对不起，《铃声》没有保存成功，数据库中原有的内容未改动！")});
+    program.load();
+    EXPECT_EQ(program.grid_rows(), stored);
+
+    // A database that does not open (here: another password) is not saved either.
+    program.services.install.database_password = QStringLiteral("0000000");
+    EXPECT_FALSE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable, {}));
+    EXPECT_EQ(program.messages.size(), 2);
+    program.services.install.database_password = password;
+
+    // Saving no rows leaves an empty table: the reload shows an empty timetable.
+    ASSERT_TRUE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable, {}));
+    program.load();
+    EXPECT_TRUE(program.messages.size() == 2 && !program.services.program_exit.ending());
+    EXPECT_EQ(program.state->timetable_row_count, 0);
+    EXPECT_EQ(program.grid_rows(), list({"铃音类型|播放时间"}));
+}

@@ -1,0 +1,384 @@
+#include "app/grid_control.h"
+#include "app/grid_file.h"
+#include "support/qt_printing.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = GridControl::ColumnKind;
+
+// A small editor-like grid: text, drop-down, two check columns, a date column.
+struct Grid {
+    Grid() {
+        grid.resize(600, 300);
+        grid.set_column_count(5);
+        grid.set_row_count(4);
+        for (int c = 0; c < 5; ++c) {
+            grid.set_text(0, c, QStringLiteral("头%1").arg(c));
+        }
+        grid.set_column_kind(2, Kind::check_box);
+        grid.set_column_kind(3, Kind::check_box);
+        grid.set_column_kind(4, Kind::date);
+        grid.add_item(QStringLiteral("上课铃"));
+        grid.add_item(QStringLiteral("下课"));
+        grid.set_column_kind(1, Kind::drop_down);
+        for (int r = 1; r < 4; ++r) {
+            grid.set_text(r, 0, QStringLiteral("0%1:00:00").arg(r + 6));
+            grid.set_text(r, 1, QStringLiteral("铃%1").arg(r));
+            grid.set_checked(r, 2, r % 2 == 1);
+        }
+        grid.show();
+    }
+    GridControl grid;
+};
+
+// Everything a reader of the grid can see, as one list to compare.
+QStringList contents(const GridControl& grid) {
+    QStringList out{QStringLiteral("%1x%2").arg(grid.row_count()).arg(grid.column_count())};
+    for (int r = 0; r < grid.row_count(); ++r) {
+        for (int c = 0; c < grid.column_count(); ++c) {
+            out << grid.text(r, c) + (grid.checked(r, c) ? QStringLiteral("[x]") : QString());
+        }
+    }
+    for (int c = 0; c < grid.column_count(); ++c) {
+        out << QStringLiteral("kind%1 width%2")
+                   .arg(static_cast<int>(grid.column_kind(c)))
+                   .arg(grid.column_width(c));
+    }
+    return out;
+}
+
+// Every event of the grid, in the order raised.
+struct Recorder {
+    explicit Recorder(GridControl& grid) {
+        auto add = [this](const char* what, int r, int c, const QString& extra = {}) {
+            events << QStringLiteral("%1 %2,%3%4").arg(QLatin1String(what)).arg(r).arg(c).arg(extra);
+        };
+        QObject::connect(&grid, &GridControl::cell_about_to_be_edited,
+                         [add](int r, int c) { add("edit", r, c); });
+        QObject::connect(&grid, &GridControl::cell_changed_by_user,
+                         [add, &grid](int r, int c) {
+                             add("changed", r, c, QLatin1Char(' ') + grid.text(r, c));
+                         });
+        QObject::connect(&grid, &GridControl::cursor_moved,
+                         [add](int r, int c) { add("cursor", r, c); });
+        QObject::connect(&grid, &GridControl::drop_down_chosen,
+                         [add](int r, int c, const QString& text) {
+                             add("chosen", r, c, QLatin1Char(' ') + text);
+                         });
+        QObject::connect(&grid, &GridControl::header_clicked,
+                         [add](int c) { add("header", 0, c); });
+    }
+    QStringList events;
+};
+
+QStringList list(std::initializer_list<const char*> items) {
+    QStringList out;
+    for (const char* item : items) out << QString::fromUtf8(item);
+    return out;
+}
+
+void send_key(QWidget* target, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();  // editors commit through a queued call
+}
+
+void click_cell(GridControl& grid, int row, int column) {
+    const QPoint at = grid.visualRect(grid.model()->index(row, column)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &release);
+}
+
+template <typename Editor>
+Editor* open_editor(GridControl& grid, int row, int column) {
+    grid.edit(grid.model()->index(row, column));
+    return grid.viewport()->findChild<Editor*>();
+}
+
+}  // namespace
+
+TEST(GridControl, NeverFilledCellsAndOutsideReadsAreEmpty) {
+    GridControl grid;
+    grid.set_column_count(3);
+    EXPECT_EQ(grid.cursor_row(), -1);
+    grid.set_row_count(2);
+    grid.set_column_kind(2, Kind::check_box);
+    grid.set_row_count(5);  // larger: empty rows appended at the end
+    EXPECT_EQ(grid.row_count(), 5);
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(grid.text(r, 0), QString());
+        EXPECT_FALSE(grid.checked(r, 2));
+        EXPECT_EQ(grid.background(r, 1) == 16777215, r > 0) << r;  // the header row has its own look
+    }
+    EXPECT_EQ(grid.text(9, 9), QString());
+    EXPECT_EQ(grid.background(-1, 0), 16777215);
+    grid.set_text(9, 0, QStringLiteral("x"));  // outside: ignored
+    EXPECT_EQ(grid.row_count(), 5);
+
+    grid.set_text(4, 0, QStringLiteral("末行"));
+    grid.set_row_count(4);
+    grid.set_row_count(5);
+    EXPECT_EQ(grid.text(4, 0), QString()) << "rows cut off come back empty";
+
+    grid.move_cursor(2, 1);
+    EXPECT_EQ(grid.cursor_row(), 2);
+    grid.reset();
+    EXPECT_EQ(grid.row_count(), 0);
+    EXPECT_EQ(grid.cursor_row(), -1);
+    EXPECT_EQ(grid.column_count(), 3);
+    EXPECT_EQ(grid.column_kind(2), Kind::check_box);
+}
+
+TEST(GridControl, ProgramWritesRaiseNoUserEvents) {
+    Grid fixture;
+    GridControl& grid = fixture.grid;
+    Recorder recorder(grid);
+    TempDir dir;
+
+    grid.move_cursor(2, 0);
+    grid.set_text(2, 0, QStringLiteral("10:00:00"));
+    grid.set_checked(2, 3, true);
+    grid.set_background(1, 0, 3, 4, 65280);
+    grid.set_style(0, 0, 3, 4, 2);
+    grid.insert_row_at(1);  // shifts the cursor's row: still the program's doing
+    grid.delete_row_at(1);
+    grid.set_row_count(6);
+    grid.set_column_kind(3, Kind::text);
+    ASSERT_TRUE(grid.save_to_file(dir.file(QStringLiteral("a.grid"))));
+    ASSERT_TRUE(grid.load_from_file(dir.file(QStringLiteral("a.grid"))));
+    grid.reset();
+
+    EXPECT_EQ(recorder.events, QStringList());
+}
+
+TEST(GridControl, UserEditsRaiseTheirEvents) {
+    Grid fixture;
+    GridControl& grid = fixture.grid;
+    Recorder recorder(grid);
+
+    // Typing into a text cell (the user's click put the cursor there first).
+    grid.move_cursor(2, 0);
+    QLineEdit* line = open_editor<QLineEdit>(grid, 2, 0);
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("12:30:00"));
+    send_key(line, Qt::Key_Return);
+
+    // Ticking a box with the keyboard, then moving down with the arrow key.
+    grid.move_cursor(1, 3);
+    send_key(&grid, Qt::Key_Space);
+    EXPECT_TRUE(grid.checked(1, 3));
+    send_key(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.cursor_row(), 2);
+
+    // A date cell gets the date as yyyy-MM-dd.
+    auto* date = open_editor<QDateEdit>(grid, 3, 4);
+    ASSERT_NE(date, nullptr);
+    date->setDate(QDate(2026, 9, 1));
+    send_key(date, Qt::Key_Return);
+
+    EXPECT_EQ(recorder.events, list({"edit 2,0", "changed 2,0 12:30:00", "changed 1,3 ",
+                                     "cursor 2,3", "edit 3,4", "changed 3,4 2026-09-01"}));
+}
+
+TEST(GridControl, HeaderRowClicksReportTheColumnAndKeepTheCursor) {
+    Grid fixture;
+    GridControl& grid = fixture.grid;
+    grid.move_cursor(2, 1);
+    Recorder recorder(grid);
+
+    click_cell(grid, 0, 3);
+    EXPECT_EQ(grid.cursor_row(), 2);
+    click_cell(grid, 3, 0);  // a data cell: the cursor moves, no header click
+    EXPECT_EQ(grid.cursor_row(), 3);
+    EXPECT_EQ(recorder.events, list({"header 0,3", "cursor 3,0"}));
+
+    // The arrow keys never put the cursor on the header row.
+    grid.move_cursor(1, 0);
+    send_key(&grid, Qt::Key_Up);
+    EXPECT_EQ(grid.cursor_row(), 1);
+}
+
+TEST(GridControl, DropDownColumnsKeepTheListTheyWereGiven) {
+    Grid fixture;
+    GridControl& grid = fixture.grid;
+    grid.clear_items();
+    grid.add_item(QStringLiteral("放音乐"));
+    EXPECT_EQ(grid.column_items(1), list({"上课铃", "下课"}))
+        << "a later change of the item list does not reach the column";
+    grid.set_column_kind(1, Kind::drop_down);
+    EXPECT_EQ(grid.column_items(1), list({"放音乐"}));
+    grid.clear_items();
+    EXPECT_EQ(grid.column_items(1), list({"放音乐"}));
+
+    // A handler of the about-to-edit event can still change the list the editor offers.
+    QObject::connect(&grid, &GridControl::cell_about_to_be_edited, [&grid](int, int column) {
+        grid.clear_items();
+        grid.add_item(QStringLiteral("星期一"));
+        grid.add_item(QStringLiteral("星期二"));
+        grid.set_column_kind(column, Kind::drop_down);
+    });
+    Recorder recorder(grid);
+    auto* box = open_editor<QComboBox>(grid, 2, 1);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(1), QStringLiteral("星期二"));
+    box->setCurrentIndex(1);
+    Q_EMIT box->activated(1);
+    // The cell holds the choice before the choice is reported.
+    EXPECT_EQ(recorder.events, list({"edit 2,1", "changed 2,1 星期二", "chosen 2,1 星期二"}));
+}
+
+TEST(GridControl, BackgroundAndStyleCoverTheirRectangle) {
+    Grid fixture;
+    GridControl& grid = fixture.grid;
+    grid.set_background(1, 0, 3, 1, 12607488);
+    grid.set_background(2, 0, 2, 1, 255);
+    grid.set_background(3, 1, 99, 99, 65280);  // clipped to the grid
+    EXPECT_EQ(grid.background(1, 1), 12607488);
+    EXPECT_EQ(grid.background(2, 0), 255);
+    EXPECT_EQ(grid.background(2, 1), 255);
+    EXPECT_EQ(grid.background(3, 0), 12607488);
+    EXPECT_EQ(grid.background(3, 4), 65280);
+    EXPECT_EQ(grid.background(1, 2), 16777215);
+
+    grid.set_style(1, 0, 3, 1, 2);
+    EXPECT_EQ(grid.item(2, 1)->textAlignment(), int(Qt::AlignCenter));
+    EXPECT_NE(grid.item(2, 2)->textAlignment(), int(Qt::AlignCenter));
+}
+
+TEST(GridControl, InsertAndDeleteRowsMoveTheRowsBelow) {
+    Grid fixture;
+    GridControl& grid = fixture.grid;
+    // Data rows: 07:00:00 ticked, 08:00:00 unticked, 09:00:00 ticked (column 2).
+    auto column0 = [&grid] {
+        QStringList out;
+        for (int r = 1; r < grid.row_count(); ++r) {
+            out << grid.text(r, 0) + (grid.checked(r, 2) ? QStringLiteral("+") : QString());
+        }
+        return out;
+    };
+    grid.insert_row_at(2);
+    EXPECT_EQ(column0(), (QStringList{QStringLiteral("07:00:00+"), QString(),
+                                      QStringLiteral("08:00:00"), QStringLiteral("09:00:00+")}));
+    grid.set_checked(2, 2, true);  // the new row is a real check row
+    EXPECT_TRUE(grid.checked(2, 2));
+
+    grid.delete_row_at(1);
+    EXPECT_EQ(column0(), (QStringList{QStringLiteral("+"), QStringLiteral("08:00:00"),
+                                      QStringLiteral("09:00:00+")}));
+    grid.insert_row_at(grid.row_count());  // at the end: appended
+    EXPECT_EQ(grid.row_count(), 5);
+
+    // No data row named: nothing happens, and the header row stays.
+    for (int index : {-1, 0, 99}) {
+        grid.insert_row_at(index);
+        grid.delete_row_at(index);
+    }
+    grid.delete_row_at(grid.row_count());
+    EXPECT_EQ(grid.row_count(), 5);
+    EXPECT_EQ(grid.text(0, 0), QStringLiteral("头0"));
+}
+
+TEST(GridControl, SavedGridLoadsBackWhole) {
+    Grid fixture;
+    GridControl& source = fixture.grid;
+    source.set_column_width(1, 100);
+    source.set_text(3, 1, QStringLiteral("天气预报+上课铃"));
+    source.set_text(2, 4, QStringLiteral("2026-09-01"));
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("备份.ZXB"));
+    ASSERT_TRUE(source.save_to_file(path));
+
+    GridControl target;
+    target.set_column_count(9);
+    target.set_row_count(7);
+    target.set_text(5, 5, QStringLiteral("旧的"));
+    target.add_item(QStringLiteral("target list"));
+    ASSERT_TRUE(target.load_from_file(path));
+    EXPECT_EQ(contents(target), contents(source));
+    EXPECT_EQ(target.column_items(1), QStringList{QStringLiteral("target list")})
+        << "a loaded drop-down column takes the loading grid's list";
+
+    // An empty grid round-trips too.
+    GridControl empty;
+    ASSERT_TRUE(empty.save_to_file(path));
+    ASSERT_TRUE(target.load_from_file(path));
+    EXPECT_EQ(target.row_count(), 0);
+    EXPECT_EQ(target.column_count(), 0);
+}
+
+TEST(GridControl, DamagedOrForeignFilesLeaveTheGridAlone) {
+    Grid fixture;
+    GridControl& grid = fixture.grid;
+    const QByteArray good = grid_file::encode([&] {
+        GridSnapshot snapshot;
+        snapshot.row_count = 2;
+        snapshot.columns = {{Kind::text, 60}, {Kind::check_box, 40}};
+        snapshot.cells = {{false, QStringLiteral("时间"), false},
+                          {false, QStringLiteral("周一"), false},
+                          {false, QStringLiteral("08:00:00"), false},
+                          {true, QString(), true}};
+        return snapshot;
+    }());
+    ASSERT_TRUE(grid_file::decode(good).has_value());
+
+    auto patched = [&good](int at, QByteArray bytes) {
+        QByteArray copy = good;
+        copy.replace(at, bytes.size(), bytes);
+        return copy;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", QByteArray()},
+        {"foreign", QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\0')},
+        {"newer version", patched(8, QByteArray("\x00\x02", 2))},
+        {"row count beyond the data", patched(14, QByteArray("\x7F\xFF\xFF\xFF", 4))},
+        {"unknown column kind", patched(18, QByteArray("\x09", 1))},
+        {"tick in a text column", patched(24, QByteArray("\x01", 1))},
+        {"trailing byte", good + QByteArray("\0", 1)},
+        {"text length past the end", patched(25, QByteArray("\x00\x10\x00\x00", 4))},
+    };
+    for (int length = 1; length < good.size(); ++length) {
+        cases.push_back({"truncated", good.left(length)});
+    }
+    QByteArray bad_utf8 = good;
+    bad_utf8.replace(QStringLiteral("08:00:00").toUtf8(), QByteArray("08:00:0\xFF"));
+    cases.push_back({"invalid UTF-8", bad_utf8});
+
+    TempDir dir;
+    const QStringList before = contents(grid);
+    for (const Case& c : cases) {
+        dir.write(QStringLiteral("x.ZXB"), c.bytes);
+        EXPECT_FALSE(grid.load_from_file(dir.file(QStringLiteral("x.ZXB"))))
+            << c.what << " " << c.bytes.size();
+    }
+    EXPECT_FALSE(grid.load_from_file(dir.file(QStringLiteral("missing.ZXB"))));
+
+    // Oversized: refused by its size before anything is read.
+    QFile huge(dir.file(QStringLiteral("huge.ZXB")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(good);
+    ASSERT_TRUE(huge.resize(65 * 1024 * 1024));
+    huge.close();
+    EXPECT_FALSE(grid.load_from_file(huge.fileName()));
+
+    EXPECT_EQ(contents(grid), before);
+}
