@@ -7,7 +7,6 @@
 #include "platform/database.h"
 #include "platform/database_script.h"
 #include "platform/replace_table.h"
-#include "support/qt_printing.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
 

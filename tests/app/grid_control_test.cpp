@@ -1,6 +1,5 @@
 #include "app/grid_control.h"
 #include "app/grid_file.h"
-#include "support/qt_printing.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>

@@ -2,7 +2,6 @@
 #include "platform/access_reader.h"
 #include "platform/database.h"
 #include "platform/record_set.h"
-#include "support/qt_printing.h"
 #include "support/temp_dir.h"
 
 #include <QDir>

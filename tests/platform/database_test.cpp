@@ -3,7 +3,6 @@
 #include "platform/record_set.h"
 #include "platform/replace_table.h"
 #include "platform/stored_date_time.h"
-#include "support/qt_printing.h"
 #include "support/temp_dir.h"
 
 #include <QDir>

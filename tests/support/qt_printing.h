@@ -1,8 +1,0 @@
-#pragma once
-
-#include <QString>
-
-#include <ostream>
-
-// Lets test failures show texts as texts instead of bytes.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
