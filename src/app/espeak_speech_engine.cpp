@@ -1,0 +1,196 @@
+#include "app/espeak_speech_engine.h"
+
+#include "platform/atomic_file.h"
+#include "platform/espeak_synthesizer.h"
+#include "platform/wav_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <future>
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct EspeakSpeechEngine::FileJob {
+    QString text;
+    QString path;
+    std::promise<bool> written;
+};
+
+// Lives on the worker thread: synthesises the queued texts one by one and plays
+// each through the sound output, writing files in between.
+class EspeakSpeechEngine::Worker {
+public:
+    explicit Worker(EspeakSpeechEngine& engine)
+        : engine_(engine), sound_dir_(QDir::tempPath() + QStringLiteral("/quelv-speech-XXXXXX")) {}
+
+    void run();
+
+private:
+    struct Playing {
+        std::int64_t clip = 0;
+        QString text;
+        std::uint64_t generation = 0;
+        QString path;
+    };
+
+    bool playing_stale() const {
+        return playing_.clip != 0 && playing_.generation != engine_.generation_;
+    }
+    void write_file(FileJob& job);
+    void start(const Queued& queued);
+    void finish_playing();
+
+    EspeakSpeechEngine& engine_;
+    SoundClipPlayer& player_ = *engine_.player_;
+    EspeakSynthesizer synthesizer_;
+    QTemporaryDir sound_dir_;
+    Playing playing_;
+    std::uint64_t clips_made_ = 0;
+};
+
+void EspeakSpeechEngine::Worker::run() {
+    for (;;) {
+        std::deque<FileJob*> jobs;
+        bool player_events = false;
+        {
+            std::unique_lock lock(engine_.mutex_);
+            engine_.wakeup_.wait(lock, [this] {
+                return engine_.quitting_ || !engine_.file_jobs_.empty() || engine_.player_events_ ||
+                       playing_stale() || (playing_.clip == 0 && !engine_.queue_.empty());
+            });
+            if (engine_.quitting_) {
+                for (FileJob* job : engine_.file_jobs_) job->written.set_value(false);
+                engine_.file_jobs_.clear();
+                break;
+            }
+            jobs.swap(engine_.file_jobs_);
+            player_events = std::exchange(engine_.player_events_, false);
+        }
+        for (FileJob* job : jobs) write_file(*job);
+        if (player_events) {
+            for (const SoundClipPlayer::Ended& ended : player_.take_ended()) {
+                if (playing_.clip == 0 || ended.clip != playing_.clip) continue;
+                if (ended.completed) Q_EMIT engine_.spoken(playing_.text);
+                finish_playing();
+            }
+        }
+        if (playing_stale()) {
+            player_.stop();
+            finish_playing();
+        }
+        if (playing_.clip == 0) {
+            std::optional<Queued> next;
+            {
+                std::lock_guard lock(engine_.mutex_);
+                if (!engine_.queue_.empty()) {
+                    next = std::move(engine_.queue_.front());
+                    engine_.queue_.pop_front();
+                }
+            }
+            if (next) start(*next);
+        }
+    }
+    if (playing_.clip != 0) {
+        player_.stop();
+        finish_playing();
+    }
+}
+
+void EspeakSpeechEngine::Worker::write_file(FileJob& job) {
+    std::vector<std::int16_t> samples;
+    const bool spoken =
+        synthesizer_.synthesize(job.text, samples, [this] { return engine_.quitting_.load(); });
+    job.written.set_value(
+        spoken &&
+        write_file_atomically(job.path, wav_file_bytes(samples, synthesizer_.sample_rate())));
+}
+
+void EspeakSpeechEngine::Worker::start(const Queued& queued) {
+    std::vector<std::int16_t> samples;
+    const bool spoken = synthesizer_.synthesize(queued.text, samples, [this, &queued] {
+        return engine_.quitting_ || queued.generation != engine_.generation_;
+    });
+    if (!spoken || samples.empty() || !sound_dir_.isValid()) return;
+    const QString path =
+        sound_dir_.filePath(QString::number(++clips_made_) + QStringLiteral(".wav"));
+    QFile file(path);
+    const QByteArray wav = wav_file_bytes(samples, synthesizer_.sample_rate());
+    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size()) {
+        file.remove();
+        return;
+    }
+    file.close();
+    const std::int64_t clip = player_.play(path);
+    if (clip == 0) {
+        QFile::remove(path);
+        return;
+    }
+    playing_ = {clip, queued.text, queued.generation, path};
+    Q_EMIT engine_.speaking(queued.text);
+}
+
+void EspeakSpeechEngine::Worker::finish_playing() {
+    QFile::remove(playing_.path);
+    playing_ = {};
+}
+
+EspeakSpeechEngine::EspeakSpeechEngine(const SoundClipPlayer::Options& audio_options)
+    : player_(std::make_unique<SoundClipPlayer>(audio_options, [this] {
+          {
+              std::lock_guard lock(mutex_);
+              player_events_ = true;
+          }
+          wakeup_.notify_one();
+      })) {
+    thread_ = std::thread([this] { Worker(*this).run(); });
+}
+
+EspeakSpeechEngine::~EspeakSpeechEngine() {
+    {
+        std::lock_guard lock(mutex_);
+        quitting_ = true;
+    }
+    wakeup_.notify_one();
+    thread_.join();
+}
+
+void EspeakSpeechEngine::speak(const QString& text) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({text, generation_});
+    }
+    wakeup_.notify_one();
+}
+
+bool EspeakSpeechEngine::speak_to_file(const QString& text, const QString& wav_path) {
+    FileJob job{text, wav_path, {}};
+    std::future<bool> written = job.written.get_future();
+    {
+        std::lock_guard lock(mutex_);
+        if (quitting_) return false;
+        file_jobs_.push_back(&job);
+    }
+    wakeup_.notify_one();
+    return written.get();
+}
+
+void EspeakSpeechEngine::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+        ++generation_;
+    }
+    wakeup_.notify_one();
+}
+
+void EspeakSpeechEngine::reset() {
+    // Nothing here ever pauses, so an engine that has stopped is ready again.
+    stop();
+}
+
+std::unique_ptr<SpeechEngine> make_speech_engine() {
+    return std::make_unique<EspeakSpeechEngine>();
+}

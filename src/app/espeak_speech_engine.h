@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/speech_engine.h"
+#include "platform/sound_clip_player.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class EspeakSynthesizer;
+
+// The speech engine on espeak-ng. One worker thread owns the synthesizer and the
+// sound output; the calls only hand it work, except speak_to_file, which waits
+// for its file.
+class EspeakSpeechEngine : public QObject, public SpeechEngine {
+    Q_OBJECT
+public:
+    // audio_options: mpv options of the sound output; tests pass ao=null.
+    explicit EspeakSpeechEngine(const SoundClipPlayer::Options& audio_options = {});
+    ~EspeakSpeechEngine() override;
+
+    void speak(const QString& text) override;
+    bool speak_to_file(const QString& text, const QString& wav_path) override;
+    void stop() override;
+    void reset() override;
+
+Q_SIGNALS:
+    // Both are emitted on the worker thread.
+    void speaking(const QString& text);  // its sound has started
+    void spoken(const QString& text);    // its sound has played to the end
+
+private:
+    struct Queued {
+        QString text;
+        std::uint64_t generation;
+    };
+    struct FileJob;
+    class Worker;
+
+    std::mutex mutex_;
+    std::condition_variable wakeup_;
+    std::deque<Queued> queue_;
+    std::deque<FileJob*> file_jobs_;
+    bool player_events_ = false;
+    // A stop makes a new generation; texts of an older one are dropped.
+    std::atomic<std::uint64_t> generation_{0};
+    std::atomic<bool> quitting_{false};
+    std::unique_ptr<SoundClipPlayer> player_;
+    std::thread thread_;
+};
+
+// The engine the program speaks with, on the machine's audio output.
+std::unique_ptr<SpeechEngine> make_speech_engine();

@@ -1,0 +1,298 @@
+#include "app/espeak_speech_engine.h"
+
+#include "support/temp_dir.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QStringList>
+#include <QTimer>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+#include <mpv/client.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const SoundClipPlayer::Options null_audio{
+    {"ao", "null"}, {"audio-buffer", "0.02"}, {"ao-null-buffer", "0.02"}};
+
+// Plays as fast as it can, for tests that only need each text to end.
+SoundClipPlayer::Options fast_null_audio() {
+    SoundClipPlayer::Options options = null_audio;
+    options.emplace_back("ao-null-untimed", "yes");
+    return options;
+}
+
+const QString sentence = QStringLiteral("今天天气晴，最高气温十五度");
+// Some twenty seconds of speech, so it is still sounding when a test acts on it.
+const QString long_text =
+    QStringLiteral("下面开始播报天气预报：晴转多云，北风三到四级。").repeated(5);
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+    QDeadlineTimer deadline(limit);
+    QTimer tick;
+    tick.start(10);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// The texts as the engine reports them, collected on the test's thread.
+struct Heard {
+    QStringList speaking;
+    QStringList spoken;
+    QObject receiver;
+
+    explicit Heard(EspeakSpeechEngine& engine) {
+        QObject::connect(&engine, &EspeakSpeechEngine::speaking, &receiver,
+                         [this](const QString& text) { speaking << text; });
+        QObject::connect(&engine, &EspeakSpeechEngine::spoken, &receiver,
+                         [this](const QString& text) { spoken << text; });
+    }
+};
+
+struct WavHeader {
+    bool riff = false;
+    int format = 0;
+    int channels = 0;
+    int sample_rate = 0;
+    int byte_rate = 0;
+    int block_align = 0;
+    int bits = 0;
+    qsizetype data_offset = -1;
+    qsizetype data_size = -1;
+};
+
+WavHeader parse_wav(const QByteArray& bytes) {
+    WavHeader header;
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") return header;
+    header.riff = qFromLittleEndian<quint32>(bytes.constData() + 4) == bytes.size() - 8;
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(at, 4);
+        const qsizetype size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        const char* body = bytes.constData() + at + 8;
+        if (id == "fmt " && size >= 16 && at + 8 + 16 <= bytes.size()) {
+            header.format = qFromLittleEndian<quint16>(body);
+            header.channels = qFromLittleEndian<quint16>(body + 2);
+            header.sample_rate = static_cast<int>(qFromLittleEndian<quint32>(body + 4));
+            header.byte_rate = static_cast<int>(qFromLittleEndian<quint32>(body + 8));
+            header.block_align = qFromLittleEndian<quint16>(body + 12);
+            header.bits = qFromLittleEndian<quint16>(body + 14);
+        } else if (id == "data") {
+            header.data_offset = at + 8;
+            header.data_size = size;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return header;
+}
+
+int peak_of(const QByteArray& bytes, const WavHeader& header) {
+    int peak = 0;
+    for (qsizetype at = header.data_offset; at + 2 <= header.data_offset + header.data_size;
+         at += 2)
+        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(bytes.constData() + at))));
+    return peak;
+}
+
+struct MpvPlayback {
+    double duration = -1;
+    bool played_to_end = false;
+};
+
+// Opens the file in an mpv of its own, reads its duration and lets it play out.
+MpvPlayback play_in_mpv(const QString& path) {
+    MpvPlayback result;
+    std::unique_ptr<mpv_handle, void (*)(mpv_handle*)> mpv(mpv_create(), mpv_terminate_destroy);
+    for (const char* option : {"vo", "ao", "ao-null-untimed"})
+        mpv_set_option_string(mpv.get(), option,
+                              qstrcmp(option, "ao-null-untimed") == 0 ? "yes" : "null");
+    if (mpv_initialize(mpv.get()) < 0) return result;
+    const QByteArray native = QFile::encodeName(path);
+    const char* command[] = {"loadfile", native.constData(), nullptr};
+    if (mpv_command(mpv.get(), command) < 0) return result;
+    for (;;) {
+        const mpv_event* event = mpv_wait_event(mpv.get(), 10);
+        if (event->event_id == MPV_EVENT_NONE) return result;
+        if (event->event_id == MPV_EVENT_FILE_LOADED)
+            mpv_get_property(mpv.get(), "duration", MPV_FORMAT_DOUBLE, &result.duration);
+        if (event->event_id == MPV_EVENT_END_FILE) {
+            const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+            result.played_to_end = end->reason == MPV_END_FILE_REASON_EOF;
+            return result;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(SpeechEngine, SpeaksChineseIntoAWavFileThatPlays) {
+    struct Case {
+        QString text;
+        double min_seconds;
+        double max_seconds;
+    };
+    const Case cases[] = {
+        {sentence, 1.0, 10.0},
+        {QStringLiteral("现在时间08:30，请同学们上课"), 1.0, 10.0},
+        {QStringLiteral("下面 北京开始播报天气预报： 晴转多云 3℃~12℃ 北风3-4级  天气预报播报完毕"),
+         3.0, 20.0},
+    };
+    EspeakSpeechEngine engine(null_audio);
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString path = dir.file(QStringLiteral("语音.wav"));
+        ASSERT_TRUE(engine.speak_to_file(c.text, path));
+        const QByteArray bytes = dir.read(QStringLiteral("语音.wav"));
+        const WavHeader header = parse_wav(bytes);
+        EXPECT_TRUE(header.riff);
+        EXPECT_EQ(header.format, 1);
+        EXPECT_EQ(header.channels, 1);
+        EXPECT_EQ(header.bits, 16);
+        EXPECT_EQ(header.sample_rate, 22050);
+        EXPECT_EQ(header.byte_rate, header.sample_rate * 2);
+        EXPECT_EQ(header.block_align, 2);
+        ASSERT_GT(header.data_size, 0);
+        EXPECT_EQ(header.data_offset + header.data_size, bytes.size());
+        const double seconds = double(header.data_size) / header.byte_rate;
+        EXPECT_GE(seconds, c.min_seconds);
+        EXPECT_LE(seconds, c.max_seconds);
+        EXPECT_GT(peak_of(bytes, header), 3000) << "silence instead of speech";
+
+        const MpvPlayback playback = play_in_mpv(path);
+        EXPECT_NEAR(playback.duration, seconds, 0.1);
+        EXPECT_TRUE(playback.played_to_end);
+    }
+}
+
+TEST(SpeechEngine, WritingTheFileReplacesWholeOrNotAtAll) {
+    EspeakSpeechEngine engine(null_audio);
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("语音.wav"));
+    dir.write(QStringLiteral("语音.wav"), QByteArray(100000, 'x'));
+
+    ASSERT_TRUE(engine.speak_to_file(sentence, path));
+    const QByteArray bytes = dir.read(QStringLiteral("语音.wav"));
+    EXPECT_TRUE(parse_wav(bytes).riff);
+    EXPECT_FALSE(bytes.contains("xxxx"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("语音.wav")});
+
+    // A folder that is not there: reported, and the engine goes on.
+    EXPECT_FALSE(engine.speak_to_file(sentence, dir.file(QStringLiteral("没有/语音.wav"))));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("没有"))));
+    EXPECT_TRUE(engine.speak_to_file(sentence, path));
+}
+
+TEST(SpeechEngine, SpeakReturnsAtOnceAndTextsAreSpokenInOrder) {
+    // Hold the worker inside its first text while the test keeps handing texts over.
+    QSemaphore worker_held;
+    QSemaphore release_worker;
+    std::atomic<bool> released_in_time{true};
+    std::atomic<bool> first{true};
+    EspeakSpeechEngine engine(fast_null_audio());
+    Heard heard(engine);
+    QObject::connect(
+        &engine, &EspeakSpeechEngine::speaking, &engine,
+        [&](const QString&) {
+            if (!first.exchange(false)) return;
+            worker_held.release();
+            released_in_time = release_worker.tryAcquire(1, 20000);
+        },
+        Qt::DirectConnection);
+
+    engine.speak(QStringLiteral("第一"));
+    ASSERT_TRUE(worker_held.tryAcquire(1, 20000));
+    engine.speak(QStringLiteral("第二"));
+    engine.speak(QStringLiteral("第三"));
+    release_worker.release();
+
+    ASSERT_TRUE(wait_until([&] { return heard.spoken.size() == 3; }));
+    EXPECT_TRUE(released_in_time);
+    const QStringList order{QStringLiteral("第一"), QStringLiteral("第二"), QStringLiteral("第三")};
+    EXPECT_EQ(heard.speaking, order);
+    EXPECT_EQ(heard.spoken, order);
+}
+
+TEST(SpeechEngine, WritingAFileDoesNotWaitForTheSpeechQueue) {
+    std::atomic<int> finished{0};
+    EspeakSpeechEngine engine(null_audio);
+    QObject::connect(
+        &engine, &EspeakSpeechEngine::spoken, &engine, [&](const QString&) { ++finished; },
+        Qt::DirectConnection);
+    Heard heard(engine);
+    engine.speak(long_text);
+    engine.speak(long_text);
+    ASSERT_TRUE(wait_until([&] { return !heard.speaking.isEmpty(); }));
+
+    TempDir dir;
+    EXPECT_TRUE(engine.speak_to_file(sentence, dir.file(QStringLiteral("语音.wav"))));
+    EXPECT_EQ(finished, 0);
+}
+
+TEST(SpeechEngine, StopAndResetCutTheTextAndDropTheQueue) {
+    for (const bool use_reset : {false, true}) {
+        SCOPED_TRACE(use_reset ? "reset" : "stop");
+        EspeakSpeechEngine engine(null_audio);
+        Heard heard(engine);
+        engine.speak(long_text);
+        engine.speak(QStringLiteral("第二"));
+        engine.speak(QStringLiteral("第三"));
+        ASSERT_TRUE(wait_until([&] { return !heard.speaking.isEmpty(); }));
+
+        use_reset ? engine.reset() : engine.stop();
+        // A later text is spoken next: nothing queued before the stop comes first.
+        engine.speak(QStringLiteral("以后"));
+        ASSERT_TRUE(wait_until([&] { return !heard.spoken.isEmpty(); }, 15s));
+        EXPECT_EQ(heard.speaking, (QStringList{long_text, QStringLiteral("以后")}));
+        EXPECT_EQ(heard.spoken, QStringList{QStringLiteral("以后")});
+    }
+}
+
+TEST(SpeechEngine, StopWithNothingToSpeakLeavesTheEngineReady) {
+    EspeakSpeechEngine engine(fast_null_audio());
+    Heard heard(engine);
+    engine.stop();
+    engine.reset();
+    engine.speak(QStringLiteral("第一"));
+    ASSERT_TRUE(wait_until([&] { return heard.spoken.size() == 1; }));
+}
+
+TEST(SpeechEngine, DestroyingABusyEngineEndsCleanly) {
+    enum class Moment { just_handed_over, while_sounding, with_texts_queued };
+    for (const Moment moment :
+         {Moment::just_handed_over, Moment::while_sounding, Moment::with_texts_queued}) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        auto engine = std::make_unique<EspeakSpeechEngine>(null_audio);
+        Heard heard(*engine);
+        engine->speak(long_text);
+        if (moment != Moment::just_handed_over) {
+            ASSERT_TRUE(wait_until([&] { return !heard.speaking.isEmpty(); }));
+        }
+        if (moment == Moment::with_texts_queued) {
+            for (int i = 0; i < 20; ++i) engine->speak(long_text);
+        }
+        engine.reset();
+        EXPECT_TRUE(heard.spoken.isEmpty());
+    }
+}
+
+TEST(SpeechEngine, FactoryMakesAWorkingEngine) {
+    std::unique_ptr<SpeechEngine> engine = make_speech_engine();
+    TempDir dir;
+    EXPECT_TRUE(engine->speak_to_file(sentence, dir.file(QStringLiteral("语音.wav"))));
+}
