@@ -21,8 +21,7 @@ MpvMediaPlayer::Options MpvMediaPlayer::production_options() {
     return {{"audio-fallback-to-null", "yes"}};
 }
 
-MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent)
-    : MediaPlayer(parent) {
+MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent) : MediaPlayer(parent) {
     // mpv refuses to start under a numeric locale other than "C".
     std::setlocale(LC_NUMERIC, "C");
     mpv_ = std::shared_ptr<mpv_handle>(mpv_create(), [](mpv_handle* mpv) {
@@ -51,8 +50,7 @@ MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent)
         [](void* data) {
             auto* self = static_cast<MpvMediaPlayer*>(data);
             if (!self->events_posted_.exchange(true))
-                QMetaObject::invokeMethod(self, &MpvMediaPlayer::take_events,
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(self, &MpvMediaPlayer::take_events, Qt::QueuedConnection);
         },
         this);
 }
@@ -66,8 +64,7 @@ MpvMediaPlayer::~MpvMediaPlayer() {
 
 void MpvMediaPlayer::attach_video_panel(VideoPanel* panel) { panel_ = panel; }
 
-void MpvMediaPlayer::send_command(std::initializer_list<QByteArray> arguments,
-                                  quint64 reply_id) {
+void MpvMediaPlayer::send_command(std::initializer_list<QByteArray> arguments, quint64 reply_id) {
     if (!mpv_) return;
     std::vector<const char*> argv;
     for (const QByteArray& argument : arguments) argv.push_back(argument.constData());
@@ -141,18 +138,18 @@ void MpvMediaPlayer::close() {
 
 int MpvMediaPlayer::play_state() const {
     switch (mode_) {
-    case Mode::idle:
-        return url_.isEmpty() ? state_undefined : state_ready;
-    case Mode::stopped:
-        return state_stopped;
-    case Mode::active:
-        break;
+        case Mode::idle:
+            return url_.isEmpty() ? state_undefined : state_ready;
+        case Mode::stopped:
+            return state_stopped;
+        case Mode::active:
+            break;
     }
     if (paused_) return state_paused;
     if (!loaded_) return state_transitioning;
     int waiting_for_data = 0;
-    if (mpv_ && mpv_get_property(mpv_.get(), "paused-for-cache", MPV_FORMAT_FLAG,
-                                 &waiting_for_data) >= 0 &&
+    if (mpv_ &&
+        mpv_get_property(mpv_.get(), "paused-for-cache", MPV_FORMAT_FLAG, &waiting_for_data) >= 0 &&
         waiting_for_data)
         return state_buffering;
     return state_playing;
@@ -160,20 +157,20 @@ int MpvMediaPlayer::play_state() const {
 
 QString MpvMediaPlayer::status() const {
     switch (play_state()) {
-    case state_ready:
-        return ready_status();
-    case state_stopped:
-        return stopped_status();
-    case state_paused:
-        return QStringLiteral("已暂停");
-    case state_playing:
-        return QStringLiteral("正在播放");
-    case state_buffering:
-        return QStringLiteral("正在缓冲");
-    case state_transitioning:
-        return QStringLiteral("正在连接");
-    default:
-        return QString();
+        case state_ready:
+            return ready_status();
+        case state_stopped:
+            return stopped_status();
+        case state_paused:
+            return QStringLiteral("已暂停");
+        case state_playing:
+            return QStringLiteral("正在播放");
+        case state_buffering:
+            return QStringLiteral("正在缓冲");
+        case state_transitioning:
+            return QStringLiteral("正在连接");
+        default:
+            return QString();
     }
 }
 
@@ -197,9 +194,7 @@ QString MpvMediaPlayer::current_position_string() const {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-bool MpvMediaPlayer::has_current_media() const {
-    return mpv_ && mode_ == Mode::active && loaded_;
-}
+bool MpvMediaPlayer::has_current_media() const { return mpv_ && mode_ == Mode::active && loaded_; }
 
 QString MpvMediaPlayer::current_media_duration() const {
     double seconds = 0;
@@ -236,55 +231,56 @@ void MpvMediaPlayer::take_events() {
     for (;;) {
         const mpv_event* event = mpv_wait_event(mpv_.get(), 0);
         switch (event->event_id) {
-        case MPV_EVENT_NONE:
-            return;
-        case MPV_EVENT_COMMAND_REPLY:
-            // Only the reply to the latest load names the entry that is ours now.
-            if (event->reply_userdata != 0 && event->reply_userdata == load_request_ &&
-                mode_ == Mode::active) {
-                const auto* reply = static_cast<const mpv_event_command*>(event->data);
-                if (event->error < 0 || reply->result.format != MPV_FORMAT_NODE_MAP) {
-                    mode_ = Mode::idle;
+            case MPV_EVENT_NONE:
+                return;
+            case MPV_EVENT_COMMAND_REPLY:
+                // Only the reply to the latest load names the entry that is ours now.
+                if (event->reply_userdata != 0 && event->reply_userdata == load_request_ &&
+                    mode_ == Mode::active) {
+                    const auto* reply = static_cast<const mpv_event_command*>(event->data);
+                    if (event->error < 0 || reply->result.format != MPV_FORMAT_NODE_MAP) {
+                        mode_ = Mode::idle;
+                        break;
+                    }
+                    const mpv_node_list* fields = reply->result.u.list;
+                    for (int i = 0; i < fields->num; ++i)
+                        if (qstrcmp(fields->keys[i], "playlist_entry_id") == 0 &&
+                            fields->values[i].format == MPV_FORMAT_INT64)
+                            current_entry_ = fields->values[i].u.int64;
+                }
+                break;
+            case MPV_EVENT_START_FILE:
+                last_started_entry_ =
+                    static_cast<const mpv_event_start_file*>(event->data)->playlist_entry_id;
+                break;
+            case MPV_EVENT_FILE_LOADED:
+                if (mode_ == Mode::active && current_entry_ >= 0 &&
+                    last_started_entry_ == current_entry_)
+                    loaded_ = true;
+                break;
+            case MPV_EVENT_END_FILE: {
+                const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+                if (mode_ != Mode::active || end->playlist_entry_id != current_entry_) break;
+                if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+                    // A playlist (a radio's .m3u, say): its first entry plays in its place.
+                    if (end->playlist_insert_num_entries > 0)
+                        current_entry_ = end->playlist_insert_id;
                     break;
                 }
-                const mpv_node_list* fields = reply->result.u.list;
-                for (int i = 0; i < fields->num; ++i)
-                    if (qstrcmp(fields->keys[i], "playlist_entry_id") == 0 &&
-                        fields->values[i].format == MPV_FORMAT_INT64)
-                        current_entry_ = fields->values[i].u.int64;
-            }
-            break;
-        case MPV_EVENT_START_FILE:
-            last_started_entry_ =
-                static_cast<const mpv_event_start_file*>(event->data)->playlist_entry_id;
-            break;
-        case MPV_EVENT_FILE_LOADED:
-            if (mode_ == Mode::active && current_entry_ >= 0 &&
-                last_started_entry_ == current_entry_)
-                loaded_ = true;
-            break;
-        case MPV_EVENT_END_FILE: {
-            const auto* end = static_cast<const mpv_event_end_file*>(event->data);
-            if (mode_ != Mode::active || end->playlist_entry_id != current_entry_) break;
-            if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
-                // A playlist (a radio's .m3u, say): its first entry plays in its place.
-                if (end->playlist_insert_num_entries > 0) current_entry_ = end->playlist_insert_id;
+                if (end->reason == MPV_END_FILE_REASON_EOF) {
+                    mode_ = Mode::stopped;
+                } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                    mode_ = Mode::idle;  // could not start, or broke off: ready again
+                } else {
+                    break;  // stopped at our own request; the mode says so already
+                }
+                paused_ = false;
+                loaded_ = false;
+                current_entry_ = -1;
                 break;
             }
-            if (end->reason == MPV_END_FILE_REASON_EOF) {
-                mode_ = Mode::stopped;
-            } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                mode_ = Mode::idle;  // could not start, or broke off: ready again
-            } else {
-                break;  // stopped at our own request; the mode says so already
-            }
-            paused_ = false;
-            loaded_ = false;
-            current_entry_ = -1;
-            break;
-        }
-        default:
-            break;
+            default:
+                break;
         }
     }
 }

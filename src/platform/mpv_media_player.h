@@ -65,10 +65,10 @@ private:
     QString url_;
     Mode mode_ = Mode::idle;
     bool paused_ = false;
-    bool loaded_ = false;              // the current medium is open and has a length
-    qint64 current_entry_ = -1;        // mpv's playlist entry of the current medium
-    qint64 last_started_entry_ = -1;   // the entry mpv last began to open
-    quint64 load_request_ = 0;         // reply id of the last load command
+    bool loaded_ = false;             // the current medium is open and has a length
+    qint64 current_entry_ = -1;       // mpv's playlist entry of the current medium
+    qint64 last_started_entry_ = -1;  // the entry mpv last began to open
+    quint64 load_request_ = 0;        // reply id of the last load command
     bool full_screen_ = false;
     QPointer<VideoPanel> panel_;
     std::atomic<bool> events_posted_{false};

@@ -53,15 +53,16 @@ void MpvVideoWidget::initializeGL() {
         replacing_context_ = false;
     }
     // Moving to another top-level window (full screen and back) replaces the OpenGL context.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
-            [this] {
-                if (!render_) return;
-                replacing_context_ = true;
-                makeCurrent();
-                free_render_context();
-                doneCurrent();
-            },
-            Qt::DirectConnection);
+    connect(
+        context(), &QOpenGLContext::aboutToBeDestroyed, this,
+        [this] {
+            if (!render_) return;
+            replacing_context_ = true;
+            makeCurrent();
+            free_render_context();
+            doneCurrent();
+        },
+        Qt::DirectConnection);
 }
 
 void MpvVideoWidget::free_render_context() {
@@ -78,8 +79,7 @@ void MpvVideoWidget::paintGL() {
     if (!render_) return;
     const qreal ratio = devicePixelRatioF();
     mpv_opengl_fbo target{static_cast<int>(defaultFramebufferObject()),
-                          static_cast<int>(width() * ratio), static_cast<int>(height() * ratio),
-                          0};
+                          static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), 0};
     int flip_y = 1;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                  {MPV_RENDER_PARAM_FLIP_Y, &flip_y},

@@ -68,7 +68,8 @@ void read_media_duration(MainWindow& window) {
     ProgramState& state = window.state();
     state.current_media = player && player->has_current_media() ? player : nullptr;
     if (state.current_media)
-        window.ui.多功能条1->setMaximum(text::to_number(state.current_media->current_media_duration()));
+        window.ui.多功能条1->setMaximum(
+            text::to_number(state.current_media->current_media_duration()));
 }
 
 void show_playback_time(MainWindow& window) {

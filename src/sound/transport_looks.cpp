@@ -46,7 +46,8 @@ void apply(MainWindow& window, const Look& look) {
                                 window.ui.暂停按钮, window.ui.上一首按钮, window.ui.下一首按钮};
     for (std::size_t i = 0; i < look.size(); ++i) {
         buttons[i]->setEnabled(look[i].enabled);
-        if (look[i].shown != Shown::unchanged) buttons[i]->setVisible(look[i].shown == Shown::shown);
+        if (look[i].shown != Shown::unchanged)
+            buttons[i]->setVisible(look[i].shown == Shown::shown);
     }
 }
 

@@ -25,8 +25,9 @@ public:
                     request_ += socket->readAll();
                     if (!request_.contains("\r\n\r\n")) return;
                     request_.clear();
-                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/x-wav\r\nContent-Length: " +
-                                  QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
+                    socket->write(
+                        "HTTP/1.0 200 OK\r\nContent-Type: audio/x-wav\r\nContent-Length: " +
+                        QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
                     socket->disconnectFromHost();
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

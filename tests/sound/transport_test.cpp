@@ -1,7 +1,7 @@
+#include "sound/transport.h"
 #include "platform/clock.h"
 #include "platform/video_panel.h"
 #include "sound/media_player_setup.h"
-#include "sound/transport.h"
 #include "sound/transport_looks.h"
 #include "sound/transport_wiring.h"
 #include "support/media_files.h"
@@ -192,7 +192,8 @@ TEST_F(Transport, MovingTheBarSeeksUnlessThePlayerIsReady) {
         ui().多功能条1->setValue(40);
 
         if (c.seeks) {
-            EXPECT_EQ(player->calls, (QStringList{QStringLiteral("seek 40"), QStringLiteral("play")}));
+            EXPECT_EQ(player->calls,
+                      (QStringList{QStringLiteral("seek 40"), QStringLiteral("play")}));
             EXPECT_EQ(ui().画板2->text(), QStringLiteral("00:40/1:40"));
         } else {
             EXPECT_TRUE(player->calls.isEmpty());
@@ -258,8 +259,9 @@ TEST_F(Transport, VolumeMuteAndVideoAreaFollowTheirControls) {
 }
 
 void double_click(QWidget* widget) {
-    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5),
+                      widget->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -289,13 +291,16 @@ TEST_F(Transport, StartingAFileReadsItsLengthAfterTheWait) {
 
 TEST_F(Transport, ALaterStartOrAStopDropsThePendingStepsOfAnEarlierStart) {
     QStringList continued;
-    start_file_medium(window(), QStringLiteral("/a.mp3"), [&] { continued << QStringLiteral("a"); });
+    start_file_medium(window(), QStringLiteral("/a.mp3"),
+                      [&] { continued << QStringLiteral("a"); });
     w.scheduler.advance(100);
-    start_file_medium(window(), QStringLiteral("/b.mp3"), [&] { continued << QStringLiteral("b"); });
+    start_file_medium(window(), QStringLiteral("/b.mp3"),
+                      [&] { continued << QStringLiteral("b"); });
     w.scheduler.advance(1000);
     EXPECT_EQ(continued, QStringList{QStringLiteral("b")});
 
-    start_file_medium(window(), QStringLiteral("/c.mp3"), [&] { continued << QStringLiteral("c"); });
+    start_file_medium(window(), QStringLiteral("/c.mp3"),
+                      [&] { continued << QStringLiteral("c"); });
     stop_all_playback(window());
     w.scheduler.advance(1000);
     EXPECT_EQ(continued, QStringList{QStringLiteral("b")});
@@ -359,7 +364,8 @@ TEST_F(RealTransport, TheVideoPanelIsAPlainPanelOffscreenAndGoesFullScreen) {
 }
 
 TEST_F(RealTransport, AFullScreenPanelGoesWithItsWindow) {
-    QPointer<VideoPanel> panel = window.ui.图片框2->findChild<VideoPanel*>(QStringLiteral("播放器1"));
+    QPointer<VideoPanel> panel =
+        window.ui.图片框2->findChild<VideoPanel*>(QStringLiteral("播放器1"));
     toggle_full_screen(window);
     ASSERT_TRUE(panel->isWindow());
     delete window.ui.图片框2;

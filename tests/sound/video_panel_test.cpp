@@ -1,6 +1,6 @@
+#include "platform/video_panel.h"
 #include "platform/clock.h"
 #include "platform/mpv_video_widget.h"
-#include "platform/video_panel.h"
 #include "sound/media_player_setup.h"
 #include "support/mpv_test_options.h"
 #include "support/sound_window.h"
@@ -26,8 +26,8 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     make.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
                         QStringLiteral("lavfi"), QStringLiteral("-i"),
                         QStringLiteral("color=c=red:s=160x120:d=1.8"), QStringLiteral("-f"),
-                        QStringLiteral("lavfi"), QStringLiteral("-i"),
-                        QStringLiteral("sine=d=1.8"), video});
+                        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1.8"),
+                        video});
     ASSERT_TRUE(make.waitForFinished(30000) && make.exitCode() == 0);
 
     SystemClock clock;

@@ -68,11 +68,11 @@ bool make_mp3(const QString& wav_path, const QString& mp3_path) {
 }
 
 bool make_wma(const QString& wav_path, const QString& wma_path) {
-    return run(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                QStringLiteral("-i"), wav_path, QStringLiteral("-c:a"), QStringLiteral("wmav2"),
-                wma_path},
-               wma_path);
+    return run(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+         QStringLiteral("-i"), wav_path, QStringLiteral("-c:a"), QStringLiteral("wmav2"), wma_path},
+        wma_path);
 }
 
 void warm_up_mpv() {

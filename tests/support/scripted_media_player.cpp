@@ -47,16 +47,16 @@ void ScriptedMediaPlayer::close() {
 
 QString ScriptedMediaPlayer::status() const {
     switch (state_) {
-    case state_ready:
-        return ready_status();
-    case state_stopped:
-        return stopped_status();
-    case state_playing:
-        return QStringLiteral("正在播放");
-    case state_paused:
-        return QStringLiteral("已暂停");
-    default:
-        return QString();
+        case state_ready:
+            return ready_status();
+        case state_stopped:
+            return stopped_status();
+        case state_playing:
+            return QStringLiteral("正在播放");
+        case state_paused:
+            return QStringLiteral("已暂停");
+        default:
+            return QString();
     }
 }
 
