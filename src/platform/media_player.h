@@ -14,8 +14,14 @@ public:
     static constexpr int state_stopped = 1;
     static constexpr int state_paused = 2;
     static constexpr int state_playing = 3;
+    static constexpr int state_buffering = 6;
     static constexpr int state_media_ended = 8;
+    static constexpr int state_transitioning = 9;  // opening the medium
     static constexpr int state_ready = 10;  // opened, not playing (also: could not start)
+
+    // The two status texts the program compares with.
+    static QString ready_status() { return QStringLiteral("准备就绪"); }
+    static QString stopped_status() { return QStringLiteral("已停止"); }
 
     using QObject::QObject;
 

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The "Duration" of a medium that is not playing: a local file is opened in a
+// separate, silent mpv just long enough to read its length. "" for an address
+// that is no local file, a file that cannot be opened, or one without a length.
+// Waits at most a short bounded time (the file's header is all that is read).
+QString probe_media_duration(const QString& address);

@@ -1,0 +1,286 @@
+#include "platform/mpv_media_player.h"
+
+#include "platform/mpv_duration_probe.h"
+#include "platform/video_panel.h"
+
+#include <mpv/client.h>
+
+#include <clocale>
+#include <vector>
+
+namespace {
+
+void apply_options(mpv_handle* mpv, const MpvMediaPlayer::Options& options) {
+    for (const auto& [name, value] : options)
+        mpv_set_option_string(mpv, name.constData(), value.constData());
+}
+
+}  // namespace
+
+MpvMediaPlayer::Options MpvMediaPlayer::production_options() {
+    return {{"audio-fallback-to-null", "yes"}};
+}
+
+MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent) : MediaPlayer(parent) {
+    // mpv refuses to start under a numeric locale other than "C".
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_ = std::shared_ptr<mpv_handle>(mpv_create(), [](mpv_handle* mpv) {
+        if (mpv) mpv_terminate_destroy(mpv);
+    });
+    if (!mpv_) return;
+    mpv_handle* mpv = mpv_.get();
+    // The picture goes to the video panel's render context when there is one;
+    // without it a video still plays its sound.
+    mpv_set_option_string(mpv, "vo", "libmpv,null");
+    mpv_set_option_string(mpv, "idle", "yes");
+    mpv_set_option_string(mpv, "keep-open", "no");
+    mpv_set_option_string(mpv, "audio-display", "no");
+    mpv_set_option_string(mpv, "config", "no");
+    mpv_set_option_string(mpv, "load-scripts", "no");
+    mpv_set_option_string(mpv, "ytdl", "no");
+    mpv_set_option_string(mpv, "input-default-bindings", "no");
+    mpv_set_option_string(mpv, "volume", "100");
+    apply_options(mpv, options);
+    if (mpv_initialize(mpv) < 0) {
+        mpv_.reset();
+        return;
+    }
+    mpv_set_wakeup_callback(
+        mpv,
+        [](void* data) {
+            auto* self = static_cast<MpvMediaPlayer*>(data);
+            if (!self->events_posted_.exchange(true))
+                QMetaObject::invokeMethod(self, &MpvMediaPlayer::take_events, Qt::QueuedConnection);
+        },
+        this);
+}
+
+MpvMediaPlayer::~MpvMediaPlayer() {
+    if (!mpv_) return;
+    // After this returns mpv calls back no more; a queued call dies with this object.
+    mpv_set_wakeup_callback(mpv_.get(), nullptr, nullptr);
+    send_command({"stop"});
+}
+
+void MpvMediaPlayer::attach_video_panel(VideoPanel* panel) { panel_ = panel; }
+
+void MpvMediaPlayer::send_command(std::initializer_list<QByteArray> arguments, quint64 reply_id) {
+    if (!mpv_) return;
+    std::vector<const char*> argv;
+    for (const QByteArray& argument : arguments) argv.push_back(argument.constData());
+    argv.push_back(nullptr);
+    mpv_command_async(mpv_.get(), reply_id, argv.data());
+}
+
+void MpvMediaPlayer::set_flag(const char* name, bool on) {
+    if (!mpv_) return;
+    int value = on ? 1 : 0;
+    mpv_set_property_async(mpv_.get(), 0, name, MPV_FORMAT_FLAG, &value);
+}
+
+void MpvMediaPlayer::set_url(const QString& url) {
+    // Like the original control with autoStart off: the new medium waits for play.
+    if (mode_ == Mode::active) send_command({"stop"});
+    url_ = url;
+    mode_ = Mode::idle;
+    paused_ = false;
+    loaded_ = false;
+    current_entry_ = -1;
+}
+
+void MpvMediaPlayer::play() {
+    if (url_.isEmpty()) return;
+    if (mode_ == Mode::active) {
+        if (paused_) {
+            paused_ = false;
+            set_flag("pause", false);
+        }
+        return;
+    }
+    start_loading();
+}
+
+void MpvMediaPlayer::start_loading() {
+    mode_ = Mode::active;
+    paused_ = false;
+    loaded_ = false;
+    current_entry_ = -1;
+    if (!mpv_) {
+        mode_ = Mode::idle;  // no player at all: the medium never starts
+        return;
+    }
+    set_flag("pause", false);
+    send_command({"loadfile", url_.toUtf8(), "replace"}, ++load_request_);
+}
+
+void MpvMediaPlayer::pause() {
+    if (mode_ != Mode::active || paused_) return;
+    paused_ = true;
+    set_flag("pause", true);
+}
+
+void MpvMediaPlayer::stop() {
+    if (mode_ != Mode::active) return;
+    send_command({"stop"});
+    mode_ = Mode::stopped;
+    paused_ = false;
+    loaded_ = false;
+    current_entry_ = -1;
+}
+
+void MpvMediaPlayer::close() {
+    if (mode_ == Mode::active) send_command({"stop"});
+    mode_ = Mode::idle;
+    paused_ = false;
+    loaded_ = false;
+    current_entry_ = -1;
+}
+
+int MpvMediaPlayer::play_state() const {
+    switch (mode_) {
+        case Mode::idle:
+            return url_.isEmpty() ? state_undefined : state_ready;
+        case Mode::stopped:
+            return state_stopped;
+        case Mode::active:
+            break;
+    }
+    if (paused_) return state_paused;
+    if (!loaded_) return state_transitioning;
+    int waiting_for_data = 0;
+    if (mpv_ &&
+        mpv_get_property(mpv_.get(), "paused-for-cache", MPV_FORMAT_FLAG, &waiting_for_data) >= 0 &&
+        waiting_for_data)
+        return state_buffering;
+    return state_playing;
+}
+
+QString MpvMediaPlayer::status() const {
+    switch (play_state()) {
+        case state_ready:
+            return ready_status();
+        case state_stopped:
+            return stopped_status();
+        case state_paused:
+            return QStringLiteral("已暂停");
+        case state_playing:
+            return QStringLiteral("正在播放");
+        case state_buffering:
+            return QStringLiteral("正在缓冲");
+        case state_transitioning:
+            return QStringLiteral("正在连接");
+        default:
+            return QString();
+    }
+}
+
+double MpvMediaPlayer::current_position() const {
+    double seconds = 0;
+    if (!has_current_media() ||
+        mpv_get_property(mpv_.get(), "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return 0;
+    return seconds < 0 ? 0 : seconds;
+}
+
+void MpvMediaPlayer::set_current_position(double seconds) {
+    if (!has_current_media()) return;
+    send_command({"seek", QByteArray::number(seconds < 0 ? 0 : seconds, 'f', 3), "absolute"});
+}
+
+QString MpvMediaPlayer::current_position_string() const {
+    const int seconds = static_cast<int>(current_position());
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool MpvMediaPlayer::has_current_media() const { return mpv_ && mode_ == Mode::active && loaded_; }
+
+QString MpvMediaPlayer::current_media_duration() const {
+    double seconds = 0;
+    if (!has_current_media() ||
+        mpv_get_property(mpv_.get(), "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return QString();
+    return QString::number(seconds, 'f', 3);
+}
+
+void MpvMediaPlayer::set_volume(int volume) {
+    if (!mpv_) return;
+    double value = qBound(0, volume, 100);
+    mpv_set_property_async(mpv_.get(), 0, "volume", MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvMediaPlayer::set_mute(bool mute) { set_flag("mute", mute); }
+
+bool MpvMediaPlayer::full_screen() const {
+    return panel_ ? panel_->is_full_screen() : full_screen_;
+}
+
+void MpvMediaPlayer::set_full_screen(bool on) {
+    full_screen_ = on;
+    if (panel_) panel_->set_full_screen(on);
+}
+
+QString MpvMediaPlayer::duration_of(const QString& address) {
+    return probe_media_duration(address);
+}
+
+void MpvMediaPlayer::take_events() {
+    events_posted_ = false;
+    if (!mpv_) return;
+    for (;;) {
+        const mpv_event* event = mpv_wait_event(mpv_.get(), 0);
+        switch (event->event_id) {
+            case MPV_EVENT_NONE:
+                return;
+            case MPV_EVENT_COMMAND_REPLY:
+                // Only the reply to the latest load names the entry that is ours now.
+                if (event->reply_userdata != 0 && event->reply_userdata == load_request_ &&
+                    mode_ == Mode::active) {
+                    const auto* reply = static_cast<const mpv_event_command*>(event->data);
+                    if (event->error < 0 || reply->result.format != MPV_FORMAT_NODE_MAP) {
+                        mode_ = Mode::idle;
+                        break;
+                    }
+                    const mpv_node_list* fields = reply->result.u.list;
+                    for (int i = 0; i < fields->num; ++i)
+                        if (qstrcmp(fields->keys[i], "playlist_entry_id") == 0 &&
+                            fields->values[i].format == MPV_FORMAT_INT64)
+                            current_entry_ = fields->values[i].u.int64;
+                }
+                break;
+            case MPV_EVENT_START_FILE:
+                last_started_entry_ =
+                    static_cast<const mpv_event_start_file*>(event->data)->playlist_entry_id;
+                break;
+            case MPV_EVENT_FILE_LOADED:
+                if (mode_ == Mode::active && current_entry_ >= 0 &&
+                    last_started_entry_ == current_entry_)
+                    loaded_ = true;
+                break;
+            case MPV_EVENT_END_FILE: {
+                const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+                if (mode_ != Mode::active || end->playlist_entry_id != current_entry_) break;
+                if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+                    // A playlist (a radio's .m3u, say): its first entry plays in its place.
+                    if (end->playlist_insert_num_entries > 0)
+                        current_entry_ = end->playlist_insert_id;
+                    break;
+                }
+                if (end->reason == MPV_END_FILE_REASON_EOF) {
+                    mode_ = Mode::stopped;
+                } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                    mode_ = Mode::idle;  // could not start, or broke off: ready again
+                } else {
+                    break;  // stopped at our own request; the mode says so already
+                }
+                paused_ = false;
+                loaded_ = false;
+                current_entry_ = -1;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}

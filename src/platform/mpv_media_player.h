@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/media_player.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+
+struct mpv_handle;
+class VideoPanel;
+
+// 播放器1 on libmpv. Commands go to mpv without waiting for it, properties are
+// read from mpv at once, and mpv's events are taken in on the GUI thread.
+class MpvMediaPlayer final : public MediaPlayer {
+    Q_OBJECT
+public:
+    // mpv options, name and value, set before mpv starts (for example the audio output).
+    using Options = QList<QPair<QByteArray, QByteArray>>;
+    // An installed program: a machine without a usable sound card still plays, silently.
+    static Options production_options();
+
+    explicit MpvMediaPlayer(const Options& options, QObject* parent = nullptr);
+    ~MpvMediaPlayer() override;
+
+    void set_url(const QString& url) override;
+    QString url() const override { return url_; }
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void close() override;
+    int play_state() const override;
+    QString status() const override;
+    double current_position() const override;
+    void set_current_position(double seconds) override;
+    QString current_position_string() const override;
+    bool has_current_media() const override;
+    QString current_media_duration() const override;
+    void set_volume(int volume) override;
+    void set_mute(bool mute) override;
+    bool full_screen() const override;
+    void set_full_screen(bool on) override;
+    QString duration_of(const QString& address) override;
+
+    // The mpv core, for the video panel's render context. Shared, so that the core
+    // ends only after the render context that draws from it.
+    std::shared_ptr<mpv_handle> handle() const { return mpv_; }
+    // The panel that shows the video and goes full screen.
+    void attach_video_panel(VideoPanel* panel);
+
+private:
+    // idle: no medium open (the URL, if any, is ready to play); stopped: stopped by
+    // the user or played to its end; active: opening, playing or paused.
+    enum class Mode { idle, stopped, active };
+
+    void start_loading();
+    void send_command(std::initializer_list<QByteArray> arguments, quint64 reply_id = 0);
+    void set_flag(const char* name, bool on);
+    void take_events();
+
+    std::shared_ptr<mpv_handle> mpv_;
+    QString url_;
+    Mode mode_ = Mode::idle;
+    bool paused_ = false;
+    bool loaded_ = false;             // the current medium is open and has a length
+    qint64 current_entry_ = -1;       // mpv's playlist entry of the current medium
+    qint64 last_started_entry_ = -1;  // the entry mpv last began to open
+    quint64 load_request_ = 0;        // reply id of the last load command
+    bool full_screen_ = false;
+    QPointer<VideoPanel> panel_;
+    std::atomic<bool> events_posted_{false};
+};

@@ -1,0 +1,16 @@
+#include "sound/media_player_setup.h"
+
+#include "app/main_window.h"
+#include "platform/video_panel.h"
+#include "sound/transport.h"
+
+void install_media_player(MainWindow& window, const MpvMediaPlayer::Options& options) {
+    auto player = std::make_unique<MpvMediaPlayer>(options);
+    auto* panel = new VideoPanel(VideoPanel::platform_can_draw() ? player->handle() : nullptr,
+                                 window.ui.图片框2);
+    panel->setObjectName(QStringLiteral("播放器1"));
+    player->attach_video_panel(panel);
+    QObject::connect(panel, &VideoPanel::double_clicked, &window,
+                     [&window] { toggle_full_screen(window); });
+    window.set_player(std::move(player));
+}

@@ -1,0 +1,115 @@
+#include "sound/music_list_file.h"
+
+#include <QFile>
+
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "platform/atomic_file.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int index_line_size = 7;
+
+QString list_path(const ProgramState& state) {
+    return state.base_dir + u'/' + state.music_list_file;
+}
+
+QByteArray index_line(int index) {
+    return QByteArray::number(index).rightJustified(5, '0') + "\r\n";
+}
+
+bool is_digits(const QByteArray& bytes) {
+    for (char c : bytes)
+        if (c < '0' || c > '9') return false;
+    return !bytes.isEmpty();
+}
+
+bool is_index_line(const QByteArray& first_bytes) {
+    return first_bytes.size() == index_line_size && is_digits(first_bytes.left(5)) &&
+           first_bytes.endsWith("\r\n");
+}
+
+// The file's lines, without their CR LF (or bare LF); a last line without an end counts.
+QList<QByteArray> split_lines(const QByteArray& bytes) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        QByteArray line = bytes.mid(start, end - start);
+        if (line.endsWith('\r')) line.chop(1);
+        lines.append(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The file again, beginning with a proper index line and ending in a line end;
+// `rest` (the bytes after the old first line, or the whole old file) is kept as it was.
+void rewrite_with_index_line(const QString& path, int index, QByteArray rest) {
+    if (!rest.isEmpty() && !rest.endsWith('\n')) rest += "\r\n";
+    write_file_atomically(path, index_line(index) + rest);
+}
+
+}  // namespace
+
+void load_music_list(MainWindow& window) {
+    ProgramState& state = window.state();
+    state.music_list.clear();
+    const QString path = list_path(state);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.track_index = 1;
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    const qsizetype first_end = bytes.indexOf('\n');
+    QByteArray first = first_end < 0 ? bytes : bytes.left(first_end);
+    if (first.endsWith('\r')) first.chop(1);
+    const QByteArray rest = first_end < 0 ? QByteArray() : bytes.mid(first_end + 1);
+
+    QList<QByteArray> path_lines;
+    if (bytes.isEmpty()) {
+        // A new list: it gets its index line where it starts.
+        QFile in_place(path);
+        if (in_place.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+            in_place.write(index_line(1));
+        state.track_index = 1;
+    } else if (first.size() == 5 && is_digits(first)) {
+        state.track_index = first.toInt();
+        if (!is_index_line(bytes.left(index_line_size)))
+            rewrite_with_index_line(path, state.track_index, rest);  // ended in a bare LF
+        path_lines = split_lines(rest);
+    } else if (first.size() == 5 && first.startsWith('-') && is_digits(first.mid(1))) {
+        // A negative index written by hand: the list starts again at its first track.
+        state.track_index = 1;
+        rewrite_with_index_line(path, state.track_index, rest);
+        path_lines = split_lines(rest);
+    } else {
+        // No index line: every line is a path, and an index line goes in front of them.
+        state.track_index = 1;
+        rewrite_with_index_line(path, state.track_index, bytes);
+        path_lines = split_lines(bytes);
+    }
+
+    for (const QByteArray& line : path_lines) {
+        if (state.music_list.size() == music_list_limit) break;
+        state.music_list.append(text::from_gbk(line));
+    }
+    if (state.track_index > state.music_list.size()) state.track_index = 1;
+}
+
+void write_index_line(MainWindow& window) {
+    const ProgramState& state = window.state();
+    if (state.track_index < 0 || state.track_index > music_list_limit) return;
+    QFile file(list_path(state));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
+    // Never write over a path: the file must begin with an index line (or be empty).
+    const QByteArray head = file.read(index_line_size);
+    if (!head.isEmpty() && !is_index_line(head)) return;
+    file.seek(0);
+    file.write(index_line(state.track_index));
+}

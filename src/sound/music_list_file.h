@@ -1,0 +1,19 @@
+#pragma once
+
+class MainWindow;
+
+// The current music list file, base_dir + "/" + music_list_file: GB18030 text,
+// lines ending in CR LF; line 1 is the 7-byte index line "%.5d" CR LF, then one
+// media path per line.
+
+// The most paths a list holds: the index line must stay 7 bytes wide.
+inline constexpr int music_list_limit = 99999;
+
+// Reads the file into music_list and track_index. A missing or unreadable file
+// gives an empty list with index 1. An empty file gets its index line. A file
+// whose first line is no index line is given one in front, its lines kept as paths.
+void load_music_list(MainWindow& window);
+
+// Rewrites the index line of the existing file in place (the first 7 bytes only).
+// Writes nothing when the file is missing or does not begin with an index line.
+void write_index_line(MainWindow& window);

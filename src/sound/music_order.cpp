@@ -1,0 +1,28 @@
+#include "sound/music_order.h"
+
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/settings.h"
+
+namespace {
+
+void toggle(QAbstractButton* button) { button->setChecked(!button->isChecked()); }
+
+void take_order_from_random_button(MainWindow& window) {
+    ProgramState& state = window.state();
+    state.random_play =
+        window.ui.随机按钮->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
+    write_setting(state.base_dir, week_keys::random, state.random_play);
+}
+
+}  // namespace
+
+void click_loop_button(MainWindow& window) {
+    toggle(window.ui.随机按钮);
+    take_order_from_random_button(window);
+}
+
+void click_random_button(MainWindow& window) {
+    toggle(window.ui.循环按钮);
+    take_order_from_random_button(window);
+}

@@ -1,0 +1,262 @@
+#include "platform/mpv_media_player.h"
+#include "support/media_files.h"
+#include "support/mpv_test_options.h"
+#include "support/temp_dir.h"
+#include "support/wait_for.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <mpv/client.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Serves one body over HTTP/1.0 to every request, as a radio server would.
+class HttpServer {
+public:
+    explicit HttpServer(QByteArray body) : body_(std::move(body)) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    request_ += socket->readAll();
+                    if (!request_.contains("\r\n\r\n")) return;
+                    request_.clear();
+                    socket->write(
+                        "HTTP/1.0 200 OK\r\nContent-Type: audio/x-wav\r\nContent-Length: " +
+                        QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url(const char* path) const {
+        return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()) +
+               QString::fromLatin1(path);
+    }
+
+private:
+    QTcpServer server_;
+    QByteArray body_;
+    QByteArray request_;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+quint16 closed_port() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+bool plays(const MpvMediaPlayer& player) {
+    return player.play_state() == MediaPlayer::state_playing;
+}
+
+class MpvPlayer : public ::testing::Test {
+protected:
+    TempDir dir;
+    MpvMediaPlayer player{mpv_test_options()};
+
+    QString wav(const char* name, double seconds) {
+        const QString path = dir.file(QString::fromLatin1(name));
+        EXPECT_TRUE(write_wav(path, seconds));
+        return path;
+    }
+};
+
+TEST_F(MpvPlayer, NothingSetIsUndefinedAndPlayDoesNothing) {
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_undefined);
+    player.play();
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_undefined);
+    EXPECT_FALSE(player.has_current_media());
+    EXPECT_EQ(player.current_position_string(), QStringLiteral("00:00"));
+}
+
+TEST_F(MpvPlayer, SettingTheUrlStartsNothing) {
+    player.set_url(wav("a.wav", 0.5));
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_ready);
+    EXPECT_EQ(player.status(), QStringLiteral("准备就绪"));
+    EXPECT_FALSE(wait_for([&] { return plays(player); }, 200));
+}
+
+// Each format plays, reports its length, moves on and ends as "已停止".
+TEST_F(MpvPlayer, FilesPlayWithTheirLengthToTheEnd) {
+    const QString source = wav("tone.wav", 0.8);
+    struct Case {
+        const char* name;
+        bool (*make)(const QString&, const QString&);
+    };
+    const Case cases[] = {{"tone.wav", nullptr}, {"tone.mp3", make_mp3}, {"tone.wma", make_wma}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        if (c.make && !c.make(source, path)) {
+            std::printf("skipping %s: no encoder\n", c.name);
+            continue;
+        }
+        const double probed = player.duration_of(path).toDouble();
+        EXPECT_NEAR(probed, 0.8, 0.15);
+
+        player.set_url(path);
+        player.play();
+        ASSERT_TRUE(wait_for([&] { return player.has_current_media(); }));
+        EXPECT_EQ(player.play_state(), MediaPlayer::state_playing);
+        EXPECT_EQ(player.status(), QStringLiteral("正在播放"));
+        EXPECT_NEAR(player.current_media_duration().toDouble(), probed, 0.01);
+        ASSERT_TRUE(wait_for([&] { return player.current_position() > 0.1; }));
+
+        ASSERT_TRUE(wait_for([&] { return player.status() == MediaPlayer::stopped_status(); }));
+        EXPECT_EQ(player.play_state(), MediaPlayer::state_stopped);
+        EXPECT_EQ(player.current_position(), 0);
+        EXPECT_FALSE(player.has_current_media());
+    }
+}
+
+TEST_F(MpvPlayer, PauseHoldsThePositionAndPlayResumes) {
+    player.set_url(wav("a.wav", 1.5));
+    player.play();
+    ASSERT_TRUE(wait_for([&] { return player.current_position() > 0.2; }));
+    player.pause();
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_paused);
+    EXPECT_EQ(player.status(), QStringLiteral("已暂停"));
+    wait_for([] { return false; }, 100);  // let the pause reach mpv
+    const double held = player.current_position();
+    wait_for([] { return false; }, 200);
+    EXPECT_NEAR(player.current_position(), held, 0.01);
+
+    player.play();
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_playing);
+    EXPECT_TRUE(wait_for([&] { return player.current_position() > held + 0.1; }));
+}
+
+TEST_F(MpvPlayer, StopEndsTheMediumAndPlayStartsItAgain) {
+    player.set_url(wav("a.wav", 1.5));
+    player.play();
+    ASSERT_TRUE(wait_for([&] { return player.current_position() > 0.2; }));
+    player.stop();
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_stopped);
+    EXPECT_EQ(player.status(), QStringLiteral("已停止"));
+    EXPECT_EQ(player.current_position(), 0);
+    wait_for([] { return false; }, 100);  // a late event of the stopped medium changes nothing
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_stopped);
+
+    player.play();
+    EXPECT_TRUE(wait_for([&] { return plays(player); }));
+    EXPECT_LT(player.current_position(), 0.5);
+}
+
+TEST_F(MpvPlayer, CloseFreesTheMediumButKeepsTheUrl) {
+    const QString path = wav("a.wav", 1.5);
+    player.set_url(path);
+    player.play();
+    ASSERT_TRUE(wait_for([&] { return plays(player); }));
+    player.close();
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_ready);
+    EXPECT_EQ(player.status(), QStringLiteral("准备就绪"));
+    EXPECT_FALSE(player.has_current_media());
+    EXPECT_EQ(player.url(), path);
+    player.play();
+    EXPECT_TRUE(wait_for([&] { return plays(player); }));
+}
+
+TEST_F(MpvPlayer, SeekMovesThePosition) {
+    player.set_url(wav("a.wav", 1.8));
+    player.play();
+    ASSERT_TRUE(wait_for([&] { return player.has_current_media(); }));
+    player.set_current_position(1.0);
+    EXPECT_TRUE(wait_for([&] { return player.current_position() >= 1.0; }, 500));
+    EXPECT_EQ(player.current_position_string(), QStringLiteral("00:01"));
+}
+
+// A medium that cannot start: the player is ready, not playing, within the 300 ms
+// that the starters wait, and has no medium.
+TEST_F(MpvPlayer, MediaThatCannotStartAreReady) {
+    dir.write(QStringLiteral("noise.mp3"), QByteArray(4000, 'x'));
+    const QString addresses[] = {
+        dir.file(QStringLiteral("missing.mp3")),
+        QStringLiteral("C:\\音乐\\a.mp3"),
+        dir.file(QStringLiteral("noise.mp3")),
+        QStringLiteral("http://127.0.0.1:%1/radio.mp3").arg(closed_port()),
+    };
+    for (const QString& address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        player.set_url(address);
+        player.play();
+        QElapsedTimer waited;
+        waited.start();
+        ASSERT_TRUE(wait_for([&] { return player.play_state() == MediaPlayer::state_ready; }));
+        EXPECT_LT(waited.elapsed(), 300);
+        EXPECT_EQ(player.status(), QStringLiteral("准备就绪"));
+        EXPECT_FALSE(player.has_current_media());
+        EXPECT_EQ(player.current_media_duration(), QString());
+        EXPECT_EQ(player.duration_of(address), QString());
+    }
+}
+
+TEST_F(MpvPlayer, AStreamFromAWebServerPlaysToItsEnd) {
+    HttpServer server(wav_bytes(0.6));
+    player.set_url(server.url("radio"));
+    player.play();
+    ASSERT_TRUE(wait_for([&] { return plays(player); }));
+    EXPECT_TRUE(wait_for([&] { return player.status() == MediaPlayer::stopped_status(); }));
+}
+
+// The error of a medium that was replaced before it failed must not stop its successor.
+TEST_F(MpvPlayer, ALaterStartIsNotTouchedByTheEndOfAnEarlierOne) {
+    const QString good = wav("good.wav", 1.0);
+    player.set_url(dir.file(QStringLiteral("missing.mp3")));
+    player.play();
+    player.set_url(good);
+    player.play();
+    ASSERT_TRUE(wait_for([&] { return plays(player); }));
+    wait_for([] { return false; }, 100);
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_playing);
+    EXPECT_EQ(player.url(), good);
+}
+
+TEST_F(MpvPlayer, SettingANewUrlStopsTheOldMediumWithoutStartingTheNew) {
+    player.set_url(wav("a.wav", 1.5));
+    player.play();
+    ASSERT_TRUE(wait_for([&] { return plays(player); }));
+    player.set_url(wav("b.wav", 1.5));
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_ready);
+    EXPECT_FALSE(player.has_current_media());
+    EXPECT_FALSE(wait_for([&] { return plays(player); }, 150));
+}
+
+TEST_F(MpvPlayer, VolumeAndMuteReachMpv) {
+    player.set_volume(35);
+    player.set_mute(true);
+    double volume = 0;
+    int mute = 0;
+    EXPECT_TRUE(wait_for([&] {
+        mpv_get_property(player.handle().get(), "volume", MPV_FORMAT_DOUBLE, &volume);
+        mpv_get_property(player.handle().get(), "mute", MPV_FORMAT_FLAG, &mute);
+        return volume == 35 && mute == 1;
+    }));
+    player.set_mute(false);
+    EXPECT_TRUE(wait_for([&] {
+        mpv_get_property(player.handle().get(), "mute", MPV_FORMAT_FLAG, &mute);
+        return mute == 0;
+    }));
+}
+
+TEST_F(MpvPlayer, DurationOfDoesNotDisturbWhatPlays) {
+    const QString playing = wav("a.wav", 1.5);
+    const QString other = wav("b.wav", 0.5);
+    player.set_url(playing);
+    player.play();
+    ASSERT_TRUE(wait_for([&] { return plays(player); }));
+    EXPECT_NEAR(player.duration_of(other).toDouble(), 0.5, 0.05);
+    EXPECT_EQ(player.url(), playing);
+    EXPECT_EQ(player.play_state(), MediaPlayer::state_playing);
+    EXPECT_NEAR(player.current_media_duration().toDouble(), 1.5, 0.05);
+}
+
+}  // namespace

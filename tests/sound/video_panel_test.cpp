@@ -1,0 +1,66 @@
+#include "platform/video_panel.h"
+#include "platform/clock.h"
+#include "platform/mpv_video_widget.h"
+#include "sound/media_player_setup.h"
+#include "support/mpv_test_options.h"
+#include "support/sound_window.h"
+#include "support/temp_dir.h"
+#include "support/wait_for.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs where the platform can draw OpenGL (CTest runs it a second time under xvfb-run).
+TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
+    if (!VideoPanel::platform_can_draw()) GTEST_SKIP() << "no OpenGL on this platform";
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) GTEST_SKIP() << "no ffmpeg to make the video";
+    TempDir dir;
+    const QString video = dir.file(QStringLiteral("red.mp4"));
+    QProcess make;
+    make.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                        QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("color=c=red:s=160x120:d=1.8"), QStringLiteral("-f"),
+                        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1.8"),
+                        video});
+    ASSERT_TRUE(make.waitForFinished(30000) && make.exitCode() == 0);
+
+    SystemClock clock;
+    QtScheduler scheduler;
+    ProgramState state;
+    PlatformServices services{clock, scheduler, {}, {}};
+    MainWindow window{state, services};
+    install_media_player(window, mpv_test_options());
+    window.show();
+    auto* picture = window.ui.图片框2->findChild<MpvVideoWidget*>();
+    ASSERT_NE(picture, nullptr);
+
+    const auto shows_red = [picture] {
+        const QImage frame = picture->grabFramebuffer();
+        const QColor middle = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+        return middle.red() > 200 && middle.green() < 60;
+    };
+    window.player()->set_url(video);
+    window.player()->play();
+    EXPECT_TRUE(wait_for(shows_red, 1500));
+
+    // A new top-level window gets a new OpenGL context: the picture must follow it.
+    window.player()->set_full_screen(true);
+    EXPECT_TRUE(picture->window()->isFullScreen());
+    EXPECT_TRUE(wait_for(shows_red, 1000));
+    window.player()->set_full_screen(false);
+    EXPECT_EQ(picture->window(), &window);
+
+    // The next file shows its picture by itself.
+    window.player()->set_url(video);
+    window.player()->play();
+    wait_for([&] { return !shows_red(); }, 500);
+    EXPECT_TRUE(wait_for(shows_red, 1500));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/media_player.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+// A MediaPlayer whose media do what the test says, at once: play() starts the URL
+// (state 3) unless the test marked it as failing (state 10, no medium); finish()
+// plays the medium to its end. Every call is logged in order.
+class ScriptedMediaPlayer final : public MediaPlayer {
+    Q_OBJECT
+public:
+    // Script
+    void fail(const QString& url) { failing_.insert(url); }
+    void set_duration(const QString& url, const QString& duration) { durations_[url] = duration; }
+    void finish();  // the medium has played to its end: stopped, "已停止"
+    void set_position(double seconds) { position_ = seconds; }
+
+    // Log: "url <u>", "play", "pause", "stop", "close", "seek <s>", "volume <v>", "mute <0|1>".
+    QStringList calls;
+    // The URLs that play() started, in order (failed starts included).
+    QStringList started;
+    int volume = 100;
+    bool muted = false;
+
+    void set_url(const QString& url) override;
+    QString url() const override { return url_; }
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void close() override;
+    int play_state() const override { return state_; }
+    QString status() const override;
+    double current_position() const override { return position_; }
+    void set_current_position(double seconds) override;
+    QString current_position_string() const override;
+    bool has_current_media() const override { return has_media_; }
+    QString current_media_duration() const override;
+    void set_volume(int value) override;
+    void set_mute(bool mute) override;
+    bool full_screen() const override { return full_screen_; }
+    void set_full_screen(bool on) override { full_screen_ = on; }
+    QString duration_of(const QString& address) override { return durations_.value(address); }
+
+private:
+    QSet<QString> failing_;
+    QHash<QString, QString> durations_;
+    QString url_;
+    int state_ = state_undefined;
+    bool has_media_ = false;
+    double position_ = 0;
+    bool full_screen_ = false;
+};
