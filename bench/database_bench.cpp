@@ -48,7 +48,7 @@ struct Installation {
     SimulatedClock clock{QDateTime(QDate(2026, 9, 1), QTime(7, 0))};
     SimulatedScheduler scheduler{clock};
     std::unique_ptr<ProgramState> state = create_globals(nullptr);
-    PlatformServices services{clock, scheduler, InstallSettings{}, {}, {}};
+    PlatformServices services{clock, scheduler};
     std::unique_ptr<MainWindow> window;
     QList<QStringList> rows = timetable_rows();
 };

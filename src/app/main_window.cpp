@@ -7,10 +7,12 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 MainWindow::MainWindow(ProgramState& state, PlatformServices& services, QWidget* parent)
     : QMainWindow(parent), state_(state), services_(services) {
+    Q_INIT_RESOURCE(app);  // resources of a static library are not registered by themselves
     ui.setupUi(this);
     setFixedSize(861, 555);
     move(50, 50);
@@ -31,6 +33,9 @@ MainWindow::MainWindow(ProgramState& state, PlatformServices& services, QWidget*
         QAction* action = 托盘->addAction(QString::fromUtf8(text));
         action->setObjectName(QLatin1String(name));
     }
+    托盘图标1 = new QSystemTrayIcon(this);
+    托盘图标1->setObjectName(QStringLiteral("托盘图标1"));
+    托盘图标1->setContextMenu(托盘);
 }
 
 MainWindow::~MainWindow() = default;

@@ -8,6 +8,7 @@
 
 class MediaPlayer;
 class QMenu;
+class QSystemTrayIcon;
 class QTimer;
 class SecondTicker;
 class SerialPort;
@@ -35,6 +36,7 @@ public:
     SecondTicker* 时钟2;  // clock display and system tasks, always
     QTimer* 时钟3;        // progress of the medium, every 100 ms while one plays
     QMenu* 托盘;          // pop-up menu of the tray icon
+    QSystemTrayIcon* 托盘图标1;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

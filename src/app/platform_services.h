@@ -8,6 +8,9 @@
 // What the program takes from its surroundings, injected so tests can replace
 // the clock and the delays.
 struct PlatformServices {
+    PlatformServices(Clock& clock_in, Scheduler& scheduler_in, InstallSettings install_in = {})
+        : clock(clock_in), scheduler(scheduler_in), install(std::move(install_in)) {}
+
     Clock& clock;
     Scheduler& scheduler;
     InstallSettings install;

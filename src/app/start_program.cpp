@@ -1,10 +1,15 @@
 #include "app/start_program.h"
 
+#include "app/espeak_speech_engine.h"
+#include "app/initialisation.h"
 #include "app/main_window.h"
+#include "app/main_window_wiring.h"
 #include "app/platform_services.h"
 #include "app/program_state.h"
 #include "platform/clock.h"
+#include "platform/system_serial_port.h"
 #include "platform/termination_signal.h"
+#include "sound/media_player_setup.h"
 
 #include <QApplication>
 
@@ -16,16 +21,20 @@ int start_program(int argc, char** argv) {
     // QApplication resets the numeric locale; the media library needs "C".
     std::setlocale(LC_NUMERIC, "C");
 
-    std::unique_ptr<ProgramState> state = create_globals(nullptr);
+    std::unique_ptr<ProgramState> state = create_globals(make_speech_engine());
     SystemClock clock;
     QtScheduler scheduler;
     PlatformServices services{clock, scheduler,
-                              InstallSettings::load(InstallSettings::default_path()), {}, {}};
+                              InstallSettings::load(InstallSettings::default_path())};
     TerminationSignal termination([&services] { services.program_exit.end(0); });
 
     int exit_code = 0;
     {
         MainWindow window(*state, services);
+        install_media_player(window);
+        window.set_port(std::make_unique<SystemSerialPort>(services.install.serial_device_pattern));
+        wire_main_window(window);
+        main_window_created(window);
         if (!services.program_exit.ending()) {
             window.show();
             exit_code = application.exec();

@@ -393,7 +393,7 @@ protected:
     SystemClock clock;
     QtScheduler scheduler;
     ProgramState state;
-    PlatformServices services{clock, scheduler, {}, {}};
+    PlatformServices services{clock, scheduler};
     MainWindow window{state, services};
 };
 

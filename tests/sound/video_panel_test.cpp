@@ -33,7 +33,7 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     SystemClock clock;
     QtScheduler scheduler;
     ProgramState state;
-    PlatformServices services{clock, scheduler, {}, {}};
+    PlatformServices services{clock, scheduler};
     MainWindow window{state, services};
     install_media_player(window, mpv_test_options());
     window.show();

@@ -158,7 +158,7 @@ protected:
     RecordingScheduler scheduler{simulated};
     std::unique_ptr<ProgramState> state = create_globals(std::make_unique<RecordingSpeech>());
     RecordingSpeech& speech = static_cast<RecordingSpeech&>(*state->speech_engine);
-    PlatformServices services{clock, scheduler, InstallSettings{}, {}};
+    PlatformServices services{clock, scheduler};
     MainWindow window{*state, services};
 };
 

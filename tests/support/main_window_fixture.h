@@ -19,6 +19,6 @@ struct MainWindowFixture {
     SimulatedClock clock;
     SimulatedScheduler scheduler;
     std::unique_ptr<ProgramState> state = create_globals(nullptr);
-    PlatformServices services{clock, scheduler, InstallSettings{}, {}};
+    PlatformServices services{clock, scheduler};
     MainWindow window{*state, services};
 };

@@ -10,6 +10,6 @@ struct SoundWindow {
     SimulatedClock clock{QDateTime(QDate(2026, 3, 2), QTime(8, 0))};
     SimulatedScheduler scheduler{clock};
     ProgramState state;
-    PlatformServices services{clock, scheduler, {}, {}};
+    PlatformServices services{clock, scheduler};
     MainWindow window{state, services};
 };

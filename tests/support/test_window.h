@@ -15,6 +15,6 @@ struct TestWindow {
     ProgramState state;
     SimulatedClock clock;
     SimulatedScheduler scheduler{clock};
-    PlatformServices services{clock, scheduler, InstallSettings{}, ProgramExit{}};
+    PlatformServices services{clock, scheduler};
     MainWindow window{state, services};
 };

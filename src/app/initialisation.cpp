@@ -1,0 +1,153 @@
+#include "app/initialisation.h"
+
+#include "app/bell_list.h"
+#include "app/database_loading.h"
+#include "app/grid_control.h"
+#include "app/main_window.h"
+#include "app/platform_services.h"
+#include "app/program_state.h"
+#include "app/settings.h"
+#include "app/skin.h"
+#include "platform/database.h"
+#include "platform/process_list.h"
+#include "platform/second_ticker.h"
+#include "platform/serial_port.h"
+#include "platform/text.h"
+#include "platform/windows_colour.h"
+#include "schedule/weekday_override.h"
+#include "sound/music_list_file.h"
+#include "sound/relay.h"
+#include "sound/weather.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSystemTrayIcon>
+
+namespace {
+
+// A missing current list is created holding only the index line of track 1.
+// Only a plain file name is created, so a hand-edited listfile cannot reach
+// outside the installation folder.
+void create_missing_music_list(const ProgramState& state) {
+    const QString& name = state.music_list_file;
+    if (name.isEmpty() || QFileInfo(name).fileName() != name || name.contains(u'\\')) return;
+    QFile file(state.base_dir + u'/' + name);
+    if (file.exists()) return;
+    if (file.open(QIODevice::ReadWrite)) file.write("00001\r\n");
+}
+
+void apply_order_buttons(MainWindow& window, const QString& random) {
+    if (random == QStringLiteral("是")) {
+        window.ui.随机按钮->setChecked(true);
+        window.ui.循环按钮->setChecked(false);
+    } else if (random == QStringLiteral("否")) {
+        window.ui.循环按钮->setChecked(true);
+        window.ui.随机按钮->setChecked(false);
+    }
+}
+
+// Keys 2 to 18 of week.ini, each applied before the next is read.
+void apply_settings(MainWindow& window) {
+    ProgramState& state = window.state();
+    auto read = [&state](const SettingKey& key) { return read_setting(state.base_dir, key); };
+    window.port()->set_baud_rate(text::to_integer(read(week_keys::baud_rate)));
+    state.relay_port = text::to_number(read(week_keys::port));
+    state.relay_on_code = read(week_keys::on_code);
+    state.relay_off_code = read(week_keys::off_code);
+    state.relay_query_code = read(week_keys::query_code);
+    state.relay_on_reply = read(week_keys::on_reply);
+    state.relay_off_reply = read(week_keys::off_reply);
+    apply_skin(text::to_integer(read(week_keys::skin)));
+    window.ui.透明标签3->setText(read(week_keys::title));
+    state.remote_password = read(week_keys::password);
+    state.random_play = read(week_keys::random);
+    apply_order_buttons(window, state.random_play);
+    state.amp_lead_seconds = text::to_number(read(week_keys::amp_lead));
+    state.broadcast_seconds = text::to_number(read(week_keys::broadcast));
+    state.timetable_station = text::to_number(read(week_keys::station_index));
+    state.weather_city = read(week_keys::weather_city);
+    state.weather_homophone = read(week_keys::city_homophone);
+    state.timetable_running = text::to_number(read(week_keys::timetable_state));
+}
+
+void show_tray_icon(MainWindow& window) {
+    QSystemTrayIcon* tray = window.托盘图标1;
+    tray->setIcon(QIcon(QStringLiteral(":/quelv.png")));
+    tray->setToolTip(QStringLiteral("学校铃声系统"));
+    if (QSystemTrayIcon::isSystemTrayAvailable()) tray->show();
+}
+
+void apply_timetable_state(MainWindow& window) {
+    const int running = window.state().timetable_running;
+    if (running == 1) {
+        window.时钟1->start();
+        window.ui.打铃状态->set_colour(windows_colour::green);
+    } else if (running == 0) {
+        window.时钟1->stop();
+        window.ui.打铃状态->set_colour(windows_colour::black);
+    }
+}
+
+}  // namespace
+
+void main_window_created(MainWindow& window) {
+    apply_skin(3);
+    ProgramState& state = window.state();
+    state.base_dir = QDir::currentPath();
+    state.track_index = 1;
+    state.last_rung_row = 1;
+    state.selected_grid_row = 1;
+    initialise_system(window);
+}
+
+void initialise_system(MainWindow& window) {
+    ProgramState& state = window.state();
+    ProgramExit& program_exit = window.services().program_exit;
+
+    state.music_list_file = read_setting(state.base_dir, week_keys::listfile);
+    create_missing_music_list(state);
+    load_music_list_catalogue(state);
+    load_music_list(window);
+
+    if (count_processes_named(program_file_name) >= 2) {
+        program_exit.end(0);
+        return;
+    }
+    show_timetable_weekday(window);
+    apply_settings(window);
+    window.port()->set_port_number(state.relay_port);
+    compose_weather_url(window);
+
+    Database connection;
+    open_system_database(window, connection);
+    load_system_tasks(window, connection);
+    load_radio_stations(window, connection);
+    window.ui.播放按钮->hide();
+    window.ui.暂停按钮->show();
+    load_bell_names(state);
+    load_timetable(window, connection);
+    if (program_exit.ending()) return;
+    compose_bell_name_listing(state);
+
+    send_relay_query(window);
+    state.player_controls = window.player();
+    state.current_media = window.player();
+    state.player_settings = window.player();
+    state.station_cursor = state.timetable_station;
+    show_tray_icon(window);
+    fetch_weather(window);
+    window.时钟2->start();
+    apply_timetable_state(window);
+    send_relay_query(window);
+}
+
+void reload_system(MainWindow& window) {
+    window.时钟1->stop();
+    GridControl* grid = window.ui.高级表格1;
+    grid->reset();
+    grid->set_row_count(1);  // the header row
+    grid->set_text(0, 0, QStringLiteral("播放类型"));
+    grid->set_text(0, 1, QStringLiteral("时间"));
+    initialise_system(window);
+}

@@ -1,0 +1,288 @@
+#include "schedule/ringing_engine.h"
+
+#include "app/grid_control.h"
+#include "app/main_window.h"
+#include "app/platform_services.h"
+#include "app/program_state.h"
+#include "platform/date_time_text.h"
+#include "platform/media_player.h"
+#include "platform/second_ticker.h"
+#include "schedule/ringing_session.h"
+#include "schedule/weekday_override.h"
+#include "sound/music_list_file.h"
+#include "sound/track_playback.h"
+#include "sound/relay.h"
+#include "sound/transport.h"
+#include "sound/transport_looks.h"
+#include "sound/weather.h"
+
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+constexpr int rows_not_rung_colour = 12607488;
+constexpr int rung_row_colour = 255;
+constexpr int weather_first_part_ms = 25000;
+constexpr int weather_switch_off_seconds = 30;
+
+const QString word_speech = QStringLiteral("语音朗读");
+const QString word_radio = QStringLiteral("播电台");
+const QString word_music = QStringLiteral("放音乐");
+const QString word_weather = QStringLiteral("天气预报");
+
+bool is_special(const QString& name) {
+    return name == word_speech || name == word_radio || name == word_music || name == word_weather;
+}
+
+// One entry being rung: its steps run one after another, each wait on the
+// scheduler, and stop as soon as a later entry has started.
+class EntryRun {
+public:
+    EntryRun(MainWindow& window, quint64 ticket) : window_(&window), ticket_(ticket) {}
+
+    void ring(const QString& entry) const;
+
+private:
+    ProgramState& state() const { return window_->state(); }
+    bool current() const { return ringing_session(*window_).entry_ticket == ticket_; }
+    void after(int milliseconds, std::function<void()> step) const {
+        const EntryRun run = *this;
+        window_->services().scheduler.after(qMax(0, milliseconds), window_,
+                                            [run, step = std::move(step)] {
+                                                if (run.current()) step();
+                                            });
+    }
+    // L: the length in whole seconds of the medium started last.
+    int length() const { return window_->ui.多功能条1->maximum(); }
+    QDateTime now() const { return window_->services().clock.now(); }
+    QString bell_path(const QString& name) const {
+        return state().base_dir + QStringLiteral("/铃声/") + name + QStringLiteral(".mp3");
+    }
+    QString speech_path() const { return state().base_dir + QStringLiteral("/铃声/语音.wav"); }
+    void set_song(const QString& text) const { window_->ui.当前歌曲->setText(text); }
+    // A list position that exists: a fresh list or a stale index plays nothing.
+    bool music_available() const {
+        return state().track_index >= 1 && state().track_index <= state().music_list.size();
+    }
+    void start_station() const;
+    void start(const QString& path, std::function<void()> then) const;
+
+    void first_part(const QString& first, const QString& second) const;
+    void plain_part(const QString& part) const;
+    void special_plain_part(const QString& part) const;
+
+    MainWindow* window_;
+    quint64 ticket_;
+};
+
+void EntryRun::start(const QString& path, std::function<void()> then) const {
+    const EntryRun run = *this;
+    start_medium(*window_, path, [run, then = std::move(then)] {
+        if (run.current()) then();
+    });
+}
+
+// A station index outside the list (a fresh install has station 0) plays nothing.
+void EntryRun::start_station() const {
+    const QString address = state().station_urls.at(state().timetable_station);
+    if (address.isEmpty()) return;
+    window_->player()->set_url(address);
+    window_->player()->play();
+}
+
+void EntryRun::ring(const QString& entry) const {
+    const qsizetype plus = entry.indexOf(u'+');
+    if (plus < 1) {
+        plain_part(entry);
+        return;
+    }
+    const QStringList parts = entry.split(u'+');
+    stop_all_playback(*window_);
+    show_single_playing(*window_);
+    state().playback_kind = QStringLiteral("铃声");
+    // An entry ending in "+" has an empty second part: it plays as a missing bell.
+    first_part(parts.value(0), parts.value(1));
+}
+
+void EntryRun::first_part(const QString& first, const QString& second) const {
+    const EntryRun run = *this;
+    auto then_second = [run, second] { run.plain_part(second); };
+    if (!is_special(first)) {
+        start(bell_path(first), [run, first, then_second] {
+            run.set_song(first);
+            run.after(run.length() * 1000 + 1000, then_second);
+        });
+    } else if (first == word_speech) {
+        stop_all_playback(*window_);
+        state().current_media_path = speech_path();
+        start(state().current_media_path, [run, then_second] {
+            run.set_song(word_speech);
+            run.after(run.length() * 1000 + 1000, then_second);
+        });
+    } else if (first == word_radio) {
+        set_song(word_radio);
+        stop_all_playback(*window_);
+        state().amp_held_on = 0;
+        show_radio_playing(*window_);
+        start_station();
+        after(state().broadcast_seconds * 1000, [run, then_second] {
+            stop_player(*run.window_);
+            then_second();
+        });
+    } else if (first == word_music && music_available()) {
+        state().playback_kind = QStringLiteral("音乐");
+        state().amp_held_on = 0;
+        state().current_media_path = state().music_list.at(state().track_index);
+        stop_all_playback(*window_);
+        show_music_playing(*window_);
+        play_current_track(*window_);
+        after(state().broadcast_seconds * 1000, [run, then_second] {
+            stop_all_playback(*run.window_);
+            then_second();
+        });
+    } else if (first == word_weather) {
+        set_song(word_weather);
+        stop_all_playback(*window_);
+        speak_weather(*window_, [run, then_second](int spoken) {
+            if (!run.current()) return;
+            if (spoken == 1)
+                run.after(weather_first_part_ms, then_second);
+            else
+                then_second();
+        });
+    } else {
+        then_second();  // music with no list: nothing plays, nothing is waited for
+    }
+}
+
+void EntryRun::plain_part(const QString& part) const {
+    set_song(part);
+    state().current_media_path = bell_path(part);
+    stop_all_playback(*window_);
+    state().playback_kind = QStringLiteral("铃声");
+    const EntryRun run = *this;
+    start(state().current_media_path, [run, part] {
+        run.state().amp_off_time = run.now().addSecs(run.length() + 1);
+        run.special_plain_part(part);
+    });
+}
+
+void EntryRun::special_plain_part(const QString& part) const {
+    ProgramState& s = state();
+    if (part == word_speech) {
+        stop_all_playback(*window_);
+        s.current_media_path = speech_path();
+        const EntryRun run = *this;
+        start(s.current_media_path, [run] {
+            run.state().amp_off_time = run.now().addSecs(run.length() + 1);
+            run.set_song(word_speech);
+        });
+    } else if (part == word_radio) {
+        s.amp_held_on = 0;
+        s.amp_off_time = now().addSecs(s.broadcast_seconds);
+        stop_all_playback(*window_);
+        show_radio_playing(*window_);
+        start_station();
+    } else if (part == word_weather) {
+        s.amp_off_time = now().addSecs(weather_switch_off_seconds);
+        stop_all_playback(*window_);
+        speak_weather(*window_);
+    } else if (part == word_music) {
+        s.amp_off_time = now().addSecs(s.broadcast_seconds);
+        if (!music_available()) return;
+        stop_all_playback(*window_);
+        s.playback_kind = QStringLiteral("音乐");
+        s.amp_held_on = 0;
+        s.current_media_path = s.music_list.at(s.track_index);
+        show_music_playing(*window_);
+        play_current_track(*window_);
+    }
+}
+
+// The moment of a row on the day of `day`; invalid when its time is not a time.
+QDateTime row_moment(const QDateTime& day, const QString& time_text) {
+    const QTime time = date_time_text::parse_time(time_text);
+    return time.isValid() ? QDateTime(day.date(), time) : QDateTime();
+}
+
+bool same_second(const QDateTime& a, const QDateTime& b) {
+    return a.isValid() && b.isValid() &&
+           date_time_text::format_date_time(a) == date_time_text::format_date_time(b);
+}
+
+bool rings_today(const ProgramState& state, int row) {
+    return state.timetable_days.at(state.timetable_weekday, row) == QStringLiteral("是");
+}
+
+void ring_row(MainWindow& window, int row) {
+    ProgramState& state = window.state();
+    GridControl* grid = window.ui.高级表格1;
+    grid->set_background(1, 0, state.timetable_row_count, 1, rows_not_rung_colour);
+    grid->set_background(row, 0, row, 1, rung_row_colour);
+    grid->move_cursor(row, 0);
+    state.last_rung_row = row;
+    ring_entry(window, state.timetable_bells.at(row));
+}
+
+// A row still to ring whose lead time has already switched the amplifier on:
+// switching off now would leave that bell silent.
+bool amplifier_needed_ahead(const ProgramState& state, const QDateTime& s) {
+    if (state.amp_lead_seconds <= 0) return false;
+    for (int row = 1; row <= state.timetable_row_count; ++row) {
+        const QDateTime moment = row_moment(s, state.timetable_times.at(row));
+        if (!moment.isValid() || !rings_today(state, row)) continue;
+        const qint64 ahead = s.secsTo(moment);
+        if (ahead > 0 && ahead <= state.amp_lead_seconds) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void start_medium(MainWindow& window, const QString& path, std::function<void()> then) {
+    MediaPlayer* player = window.player();
+    player->set_url(path);
+    window.时钟3->start(100);
+    show_single_playing(window);
+    player->play();
+    window.services().scheduler.after(300, &window, [&window, then = std::move(then)] {
+        read_media_duration(window);
+        then();
+    });
+}
+
+void ring_entry(MainWindow& window, const QString& entry) {
+    const quint64 ticket = ++ringing_session(window).entry_ticket;
+    EntryRun(window, ticket).ring(entry);
+}
+
+void ringing_tick(MainWindow& window, const QDateTime& second) {
+    ProgramState& state = window.state();
+    if (state.weekday_override == 0) state.timetable_weekday = date_time_text::weekday_of(second.date());
+    show_timetable_weekday(window);
+    const QDateTime w = second.addSecs(state.amp_lead_seconds);
+    const QDateTime& s = second;
+
+    const int n = state.timetable_row_count;
+    for (int row = 1; row <= n; ++row) {
+        const QDateTime moment = row_moment(s, state.timetable_times.at(row));
+        if (same_second(moment, s) && rings_today(state, row)) ring_row(window, row);
+        if (same_second(moment, w) && rings_today(state, row)) {
+            send_relay_on(window);
+            send_relay_query(window);
+        }
+    }
+
+    if (same_second(state.amp_off_time, s) && state.amp_held_on == 0 &&
+        !amplifier_needed_ahead(state, s)) {
+        send_relay_off(window);
+        send_relay_query(window);
+        stop_all_playback(window);
+    }
+}
+
+void wire_ringing_engine(MainWindow& window) {
+    window.时钟1->set_handler([&window](const QDateTime& second) { ringing_tick(window, second); });
+}

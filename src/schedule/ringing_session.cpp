@@ -1,0 +1,9 @@
+#include "schedule/ringing_session.h"
+
+#include "app/main_window.h"
+
+RingingSession& ringing_session(MainWindow& window) {
+    auto* session = window.findChild<RingingSession*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!session) session = new RingingSession(&window);
+    return *session;
+}
