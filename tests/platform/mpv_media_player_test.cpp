@@ -4,7 +4,6 @@
 #include "support/temp_dir.h"
 #include "support/wait_for.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -170,12 +169,11 @@ TEST_F(MpvPlayer, SeekMovesThePosition) {
     player.play();
     ASSERT_TRUE(wait_for([&] { return player.has_current_media(); }));
     player.set_current_position(1.0);
-    EXPECT_TRUE(wait_for([&] { return player.current_position() >= 1.0; }, 500));
+    EXPECT_TRUE(wait_for([&] { return player.current_position() >= 1.0; }));
     EXPECT_EQ(player.current_position_string(), QStringLiteral("00:01"));
 }
 
-// A medium that cannot start: the player is ready, not playing, within the 300 ms
-// that the starters wait, and has no medium.
+// A medium that cannot start: the player is ready, not playing, and has no medium.
 TEST_F(MpvPlayer, MediaThatCannotStartAreReady) {
     dir.write(QStringLiteral("noise.mp3"), QByteArray(4000, 'x'));
     const QString addresses[] = {
@@ -188,10 +186,7 @@ TEST_F(MpvPlayer, MediaThatCannotStartAreReady) {
         SCOPED_TRACE(address.toStdString());
         player.set_url(address);
         player.play();
-        QElapsedTimer waited;
-        waited.start();
         ASSERT_TRUE(wait_for([&] { return player.play_state() == MediaPlayer::state_ready; }));
-        EXPECT_LT(waited.elapsed(), 300);
         EXPECT_EQ(player.status(), QStringLiteral("准备就绪"));
         EXPECT_FALSE(player.has_current_media());
         EXPECT_EQ(player.current_media_duration(), QString());

@@ -307,7 +307,8 @@ TEST_F(Transport, ALaterStartOrAStopDropsThePendingStepsOfAnEarlierStart) {
     EXPECT_FALSE(window().时钟3->isActive());
 }
 
-// The real player in a window on real time.
+// The real player in a window on simulated time: the 300 ms wait is let pass
+// only once the player has settled, so a slow machine changes nothing.
 class RealTransport : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { warm_up_mpv(); }
@@ -317,11 +318,9 @@ protected:
         wire_transport(window);
     }
 
-    SystemClock clock;
-    QtScheduler scheduler;
-    ProgramState state;
-    PlatformServices services{clock, scheduler};
-    MainWindow window{state, services};
+    SoundWindow w;
+    ProgramState& state = w.state;
+    MainWindow& window = w.window;
     TempDir dir;
 };
 
@@ -330,9 +329,10 @@ TEST_F(RealTransport, AFileStartsWithItsLengthAndStopsWithTheStoppedLook) {
     ASSERT_TRUE(write_wav(path, 1.5));
     bool continued = false;
     start_file_medium(window, path, [&] { continued = true; });
-    ASSERT_TRUE(wait_for([&] { return continued; }));
+    ASSERT_TRUE(wait_for([&] { return window.player()->play_state() == MediaPlayer::state_playing; }));
+    w.scheduler.advance(300);
+    EXPECT_TRUE(continued);
     EXPECT_EQ(window.ui.多功能条1->maximum(), 1);
-    EXPECT_EQ(window.player()->play_state(), MediaPlayer::state_playing);
 
     stop_all_playback(window);
     EXPECT_EQ(window.player()->status(), QStringLiteral("准备就绪"));
@@ -343,8 +343,9 @@ TEST_F(RealTransport, AMissingFileIsReadyAfterTheWaitAndKeepsTheLength) {
     window.ui.多功能条1->setMaximum(42);
     bool continued = false;
     start_file_medium(window, dir.file(QStringLiteral("missing.mp3")), [&] { continued = true; });
-    ASSERT_TRUE(wait_for([&] { return continued; }));
-    EXPECT_EQ(window.player()->play_state(), MediaPlayer::state_ready);
+    ASSERT_TRUE(wait_for([&] { return window.player()->play_state() == MediaPlayer::state_ready; }));
+    w.scheduler.advance(300);
+    EXPECT_TRUE(continued);
     EXPECT_EQ(window.ui.多功能条1->maximum(), 42);
 }
 
