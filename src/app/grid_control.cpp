@@ -184,7 +184,11 @@ QStringList GridControl::column_items(int column) const { return column_items_.v
 
 void GridControl::set_column_width(int column, int width) {
     if (column < 0 || column >= columnCount()) return;
-    setColumnWidth(column, qMax(width, 0));
+    setColumnWidth(column, qRound(qMax(width, 0) * pixels_per_width_unit));
+}
+
+int GridControl::column_width(int column) const {
+    return qRound(columnWidth(column) / pixels_per_width_unit);
 }
 
 void GridControl::clear_items() { items_.clear(); }

@@ -44,8 +44,11 @@ public:
     void set_column_kind(int column, ColumnKind kind);
     ColumnKind column_kind(int column) const;
     QStringList column_items(int column) const;
+    // Widths are in the grid's own unit: 1.5 pixels each, so that a time of day
+    // and a bell name stay readable in the window's font.
+    static constexpr double pixels_per_width_unit = 1.5;
     void set_column_width(int column, int width);
-    int column_width(int column) const { return columnWidth(column); }
+    int column_width(int column) const;
 
     void clear_items();
     void add_item(const QString& item);
