@@ -13,6 +13,7 @@
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
 #include "platform/text.h"
+#include "platform/visual_style.h"
 #include "platform/windows_colour.h"
 #include "schedule/weekday_override.h"
 #include "sound/music_list_file.h"
@@ -136,6 +137,7 @@ void initialise_system(MainWindow& window) {
     state.player_settings = window.player();
     state.station_cursor = state.timetable_station;
     show_tray_icon(window);
+    apply_visual_style(2);
     fetch_weather(window);
     window.时钟2->start();
     apply_timetable_state(window);

@@ -1,0 +1,498 @@
+#include "app/initialisation.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTcpServer>
+#include <memory>
+#include <vector>
+
+#include "app/grid_control.h"
+#include "app/lamp.h"
+#include "app/main_window.h"
+#include "app/platform_services.h"
+#include "app/program_state.h"
+#include "platform/database_script.h"
+#include "platform/second_ticker.h"
+#include "platform/serial_port.h"
+#include "platform/text.h"
+#include "platform/windows_colour.h"
+#include "support/scripted_media_player.h"
+#include "support/simulated_time.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const QString password = "1234567";
+const QString invalid_message = "对不起，你的《铃声.xls》文件不合法，请核对编辑后，再运行！！";
+const QStringList special_words{"天气预报", "放音乐", "语音朗读", "播电台"};
+
+const char* const tables =
+    "CREATE TABLE 铃声(时间 datetime,铃声 varchar,周一 varchar,周二 varchar,周三 varchar,"
+    "周四 varchar,周五 varchar,周六 varchar,周日 varchar);"
+    "CREATE TABLE 系统任务(事件 varchar,重复 varchar,日期 datetime,时间 time,项目 varchar);"
+    "CREATE TABLE 电台(电台 varchar,地址 varchar);";
+
+// Three bells stored out of time order, two tasks, two stations.
+const char* const school_day =
+    "INSERT INTO 铃声 VALUES('08:45:00','下课','是','是','是','是','是','否','否');"
+    "INSERT INTO 铃声 VALUES('07:30:00','天气预报','是','是','是','是','是','否','否');"
+    "INSERT INTO 铃声 VALUES('08:00:00','上课+放音乐','是','是','是','是','是','是','否');"
+    "INSERT INTO 系统任务 VALUES('开启运行时间表','每天','2026-09-01','06:30:00','');"
+    "INSERT INTO 系统任务 VALUES('切换电台','星期一','2026-09-01','07:00:00','电台二');"
+    "INSERT INTO 电台 VALUES('电台一','http://127.0.0.1:9/one.mp3');"
+    "INSERT INTO 电台 VALUES('电台二','http://127.0.0.1:9/two.mp3');";
+
+using Keys = std::vector<std::pair<QString, QString>>;
+
+const Keys school_settings{{"listfile", "晨读.emp"},
+                           {"波特率", "4800"},
+                           {"port", "3"},
+                           {"开代码", "A0 01 01 A2"},
+                           {"关代码", "A0 01 00 A1"},
+                           {"查态码", "A0 02 00 A2"},
+                           {"开态码", "A0 2 1 A3"},
+                           {"关态码", "A0 2 2 A4"},
+                           {"skin", "5"},
+                           {"标题", "第一中学"},
+                           {"password", "s3cret"},
+                           {"随机", "是"},
+                           {"电源开提前时间", "7.9"},
+                           {"gua", "600"},
+                           {"电台索引", "2"},
+                           {"天气预报城市", "北京"},
+                           {"城市同音", ""},
+                           {"打铃状态", "1"}};
+
+// A TCP port on 127.0.0.1 that nobody listens on: the weather fetch fails at once.
+quint16 closed_port() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+// The relay port 端口1, recording what the initialisation does with it.
+class RecordingPort final : public SerialPort {
+public:
+    void set_port_number(int n) override { number = n; }
+    int port_number() const override { return number; }
+    void set_baud_rate(int baud_in) override { baud = baud_in; }
+    int baud_rate() const override { return baud; }
+    void start() override { ++starts; }
+    void stop() override {}
+    void send(const QByteArray& bytes) override { sent << bytes; }
+
+    int number = -1;
+    int baud = -1;
+    int starts = 0;
+    QList<QByteArray> sent;
+};
+
+// The process's working directory, for one scope.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const QString& dir) : previous_(QDir::currentPath()) {
+        QDir::setCurrent(dir);
+    }
+    ~CurrentDirectory() { QDir::setCurrent(previous_); }
+
+private:
+    QString previous_;
+};
+
+// Copies of /bin/sleep running under a given file name, each from its own folder.
+class NamedProcesses {
+public:
+    void start(const QString& name) {
+        auto& dir = dirs_.emplace_back(std::make_unique<TempDir>());
+        const QString path = dir->file(name);
+        QFile::copy("/bin/sleep", path);
+        auto& process = processes_.emplace_back(std::make_unique<QProcess>());
+        process->start(path, {"60"});
+        ASSERT_TRUE(process->waitForStarted());
+    }
+    ~NamedProcesses() {
+        for (auto& process : processes_) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<TempDir>> dirs_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+// An installation folder and a main window on simulated time, not yet started.
+struct Program {
+    Program() {
+        services.install.database_password = password;
+        const QString nowhere = QStringLiteral("127.0.0.1:%1").arg(closed_port());
+        services.install.weather_host = nowhere;
+        services.install.weather_probe_host = nowhere;
+        services.message_boxes.warning = [this](QWidget*, const QString& text) {
+            messages << text;
+        };
+        auto scripted_player = std::make_unique<ScriptedMediaPlayer>();
+        player = scripted_player.get();
+        window.set_player(std::move(scripted_player));
+        auto recording_port = std::make_unique<RecordingPort>();
+        port = recording_port.get();
+        window.set_port(std::move(recording_port));
+    }
+
+    // week.ini in GB18030, as the settings window writes it.
+    void write_settings(const Keys& keys) const {
+        QString text = "[week]\r\n";
+        for (const auto& [key, value] : keys) text += key + u'=' + value + "\r\n";
+        dir.write("week.ini", text::to_gbk(text));
+    }
+    void set_setting(const QString& key, const QString& value) const {
+        Keys keys = school_settings;
+        for (auto& [name, old] : keys) {
+            if (name == key) old = value;
+        }
+        write_settings(keys);
+    }
+
+    void write_database(const QString& script, const QString& with_password = password) const {
+        QFile::remove(dir.file("sys.mdb"));
+        QString error;
+        ASSERT_TRUE(create_database_from_script(dir.file("sys.mdb"), with_password, script, error))
+            << error.toStdString();
+    }
+
+    void write_school() const {
+        write_settings(school_settings);
+        write_database(QString::fromUtf8(tables) + QString::fromUtf8(school_day));
+        dir.write("晨读.emp", text::to_gbk("00002\r\nD:\\音乐\\一.mp3\r\nD:\\音乐\\二.mp3\r\n"));
+        dir.write("list.x.emp", "00001\r\n");
+        dir.write("说明.txt", "");
+        dir.write("铃声/上课.mp3", "");
+        dir.write("铃声/下课.y.mp3", "");
+        dir.write("铃声/语音.wav", "");
+    }
+
+    // The creation handler, started in the installation folder.
+    void start() {
+        CurrentDirectory here(dir.path());
+        main_window_created(window);
+    }
+    void reload() { reload_system(window); }
+
+    bool ended() const { return services.program_exit.ending(); }
+    QStringList grid_row(int row) const {
+        return {window.ui.高级表格1->text(row, 0), window.ui.高级表格1->text(row, 1)};
+    }
+    int lamp() const { return window.ui.打铃状态->colour(); }
+
+    TempDir dir;
+    SimulatedClock clock{QDateTime(QDate(2026, 9, 1), QTime(7, 0))};
+    SimulatedScheduler scheduler{clock};
+    std::unique_ptr<ProgramState> state = create_globals(nullptr);
+    PlatformServices services{clock, scheduler};
+    MainWindow window{*state, services};
+    ScriptedMediaPlayer* player = nullptr;
+    RecordingPort* port = nullptr;
+    QStringList messages;
+};
+
+const QByteArray query_frame("\xA0\x02\x00\xA2", 4);
+
+}  // namespace
+
+TEST(Initialisation, StartUpBringsTheInstallationIntoStateAndWindow) {
+    Program program;
+    program.write_school();
+    ProgramState& state = *program.state;
+    state.base_dir = "/nowhere";
+    state.last_rung_row = 9;
+    state.selected_grid_row = 9;
+    program.start();
+    ASSERT_FALSE(program.ended());
+    EXPECT_TRUE(program.messages.isEmpty());
+
+    EXPECT_EQ(state.base_dir, QFileInfo(program.dir.path()).canonicalFilePath());
+    EXPECT_EQ(state.last_rung_row, 1);
+    EXPECT_EQ(state.selected_grid_row, 1);
+
+    // Music list and catalogue.
+    EXPECT_EQ(state.music_list_file, "晨读.emp");
+    EXPECT_EQ(state.music_list.items(), QStringList({"D:\\音乐\\一.mp3", "D:\\音乐\\二.mp3"}));
+    EXPECT_EQ(state.track_index, 2);
+    EXPECT_EQ(state.music_list_names.items(), QStringList({"list.x.emp", "晨读"}));
+
+    // Settings.
+    EXPECT_EQ(program.port->baud, 4800);
+    EXPECT_EQ(state.relay_port, 3);
+    EXPECT_EQ(program.port->number, 3);
+    EXPECT_EQ(state.relay_on_code, "A0 01 01 A2");
+    EXPECT_EQ(state.relay_off_code, "A0 01 00 A1");
+    EXPECT_EQ(state.relay_query_code, "A0 02 00 A2");
+    EXPECT_EQ(state.relay_on_reply, "A0 2 1 A3");
+    EXPECT_EQ(state.relay_off_reply, "A0 2 2 A4");
+    EXPECT_EQ(program.window.ui.透明标签3->text(), "第一中学");
+    EXPECT_EQ(state.remote_password, "s3cret");
+    EXPECT_EQ(state.random_play, "是");
+    EXPECT_TRUE(program.window.ui.随机按钮->isChecked());
+    EXPECT_FALSE(program.window.ui.循环按钮->isChecked());
+    EXPECT_EQ(state.amp_lead_seconds, 7);
+    EXPECT_EQ(state.broadcast_seconds, 600);
+    EXPECT_EQ(state.timetable_station, 2);
+    EXPECT_EQ(state.station_cursor, 2);
+    EXPECT_EQ(state.weather_url, "http://" + program.services.install.weather_host +
+                                     "/index.php?c=code&id=11&icon=2&py=beijing");
+
+    // Tables and the main grid.
+    EXPECT_EQ(state.task_events.items(), QStringList({"开启运行时间表", "切换电台"}));
+    EXPECT_EQ(state.task_items.items(), QStringList({"", "电台二"}));
+    EXPECT_EQ(state.station_names.items(), QStringList({"电台一", "电台二"}));
+    EXPECT_EQ(state.timetable_row_count, 3);
+    EXPECT_EQ(state.timetable_times.items(), QStringList({"07:30:00", "08:00:00", "08:45:00"}));
+    EXPECT_EQ(state.timetable_days.at(7, 2), "是");
+    ASSERT_EQ(program.window.ui.高级表格1->row_count(), 4);
+    EXPECT_EQ(program.grid_row(0), QStringList({"铃音类型", "播放时间"}));
+    EXPECT_EQ(program.grid_row(1), QStringList({"天气预报", "07:30:00"}));
+    EXPECT_EQ(program.grid_row(3), QStringList({"下课", "08:45:00"}));
+
+    // Bell list and the listing that remote command 6 sends.
+    EXPECT_EQ(state.bell_names.items(), QStringList({"上课", "下课"}) + special_words);
+    EXPECT_EQ(state.bell_name_listing,
+              "\r\n    07:30:00——天气预报\r\n    08:00:00——上课+放音乐\r\n    08:45:00——下课\r\n"
+              "\r\n\r\n\r\n\r\n    以下是列出设计铃声时用的铃声名\r\n\r\n"
+              "《上课》《下课》《天气预报》《放音乐》《语音朗读》《播电台》");
+
+    // Player, transport, tray, relay, weather and timers.
+    EXPECT_EQ(state.player_controls, program.window.player());
+    EXPECT_EQ(state.current_media, program.window.player());
+    EXPECT_EQ(state.player_settings, program.window.player());
+    EXPECT_TRUE(program.window.ui.播放按钮->isHidden());
+    EXPECT_FALSE(program.window.ui.暂停按钮->isHidden());
+    EXPECT_EQ(program.window.托盘图标1->toolTip(), "学校铃声系统");
+    EXPECT_FALSE(program.window.托盘图标1->icon().isNull());
+    EXPECT_EQ(program.port->starts, 2);
+    EXPECT_EQ(program.port->sent, QList<QByteArray>({query_frame, query_frame}));
+    EXPECT_EQ(state.weather_fetch_date, "26-09-01");
+    EXPECT_TRUE(program.window.时钟2->is_active());
+    EXPECT_TRUE(program.window.时钟1->is_active());
+    EXPECT_EQ(program.lamp(), windows_colour::green);
+}
+
+// The current list file is created before anything reads it, so it shows in the
+// catalogue; empty folders leave only the four words.
+TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
+    struct Case {
+        const char* listfile;  // nullptr: no key
+        const char* created;   // the file expected in the installation, or nullptr
+        QStringList catalogue;
+    };
+    const Case cases[] = {
+        {nullptr, "list.emp", {"list"}},
+        {"晨读.emp", "晨读.emp", {"晨读"}},
+        {"../外面.emp", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listfile ? c.listfile : "no key");
+        Program program;
+        Keys keys{{"打铃状态", "0"}};
+        if (c.listfile) keys.emplace(keys.begin(), "listfile", c.listfile);
+        program.write_settings(keys);
+        program.write_database(QString::fromUtf8(tables));
+        program.start();
+        ASSERT_FALSE(program.ended());
+
+        const ProgramState& state = *program.state;
+        if (c.created) {
+            EXPECT_EQ(program.dir.read(c.created), "00001\r\n");
+        }
+        EXPECT_FALSE(QFile::exists(QFileInfo(program.dir.path()).dir().filePath("外面.emp")));
+        EXPECT_TRUE(state.music_list.empty());
+        EXPECT_EQ(state.track_index, 1);
+        EXPECT_EQ(state.music_list_names.items(), c.catalogue);
+        EXPECT_EQ(state.bell_names.items(), special_words);
+        EXPECT_EQ(state.bell_name_listing,
+                  "\r\n\r\n\r\n\r\n\r\n    以下是列出设计铃声时用的铃声名\r\n\r\n"
+                  "《天气预报》《放音乐》《语音朗读》《播电台》");
+        EXPECT_EQ(program.window.ui.高级表格1->row_count(), 1);
+        EXPECT_FALSE(program.window.时钟1->is_active());
+        EXPECT_EQ(program.lamp(), windows_colour::black);
+    }
+}
+
+// Only other processes whose file name is exactly "quelv" count; this test
+// process has another name, so two copies stand for "this one and another".
+TEST(Initialisation, SecondCopyEndsBeforeTheSettingsAreRead) {
+    struct Case {
+        QStringList names;
+        bool ends;
+    };
+    const Case cases[] = {
+        {{"quelv", "quelv"}, true},    {{"quelv"}, false},
+        {{"QUELV", "Quelv"}, false},   {{"quelv.exe", "quelv.exe"}, false},
+        {{"quelv2", "xquelv"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(u' ').toStdString());
+        NamedProcesses others;
+        for (const QString& name : c.names) others.start(name);
+        Program program;
+        program.write_school();
+        QFile::remove(program.dir.file("晨读.emp"));
+        program.start();
+
+        const ProgramState& state = *program.state;
+        EXPECT_EQ(program.ended(), c.ends);
+        EXPECT_EQ(program.services.program_exit.exit_code(), 0);
+        EXPECT_TRUE(program.messages.isEmpty());
+        // Up to the guard: the list file is created and loaded.
+        EXPECT_EQ(program.dir.read("晨读.emp"), "00001\r\n");
+        EXPECT_EQ(state.music_list_names.items(), QStringList({"list.x.emp", "晨读"}));
+        EXPECT_EQ(state.track_index, 1);
+        // After it: nothing, when the program ends.
+        EXPECT_EQ(state.relay_port, c.ends ? 0 : 3);
+        EXPECT_EQ(program.port->baud, c.ends ? -1 : 4800);
+        EXPECT_EQ(program.window.ui.透明标签3->text(), c.ends ? "铃声系统" : "第一中学");
+        EXPECT_EQ(state.timetable_row_count, c.ends ? 0 : 3);
+        EXPECT_EQ(program.port->starts, c.ends ? 0 : 2);
+        EXPECT_EQ(program.window.时钟2->is_active(), !c.ends);
+    }
+}
+
+TEST(Initialisation, ReloadWhileASecondCopyRunsEndsThisCopy) {
+    Program program;
+    program.write_school();
+    program.start();
+    ASSERT_FALSE(program.ended());
+
+    NamedProcesses others;
+    others.start("quelv");
+    others.start("quelv");
+    program.reload();
+    EXPECT_TRUE(program.ended());
+    EXPECT_EQ(program.services.program_exit.exit_code(), 0);
+    // The reload's own steps ran: timetable timer stopped, grid cleared to its header.
+    EXPECT_FALSE(program.window.时钟1->is_active());
+    ASSERT_EQ(program.window.ui.高级表格1->row_count(), 1);
+    EXPECT_EQ(program.grid_row(0), QStringList({"播放类型", "时间"}));
+    EXPECT_EQ(program.port->starts, 2);
+}
+
+TEST(Initialisation, ReloadAppliesTheTimetableState) {
+    struct Case {
+        const char* at_start;
+        const char* at_reload;
+        bool running;
+        int lamp;
+    };
+    const Case cases[] = {
+        {"0", "1", true, windows_colour::green},
+        {"1", "0", false, windows_colour::black},
+        // Any other value: the reload has stopped the timer and the lamp keeps its colour.
+        {"1", "2", false, windows_colour::green},
+        {"0", "2", false, windows_colour::black},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.at_start) + " then " + c.at_reload);
+        Program program;
+        program.write_school();
+        program.set_setting("打铃状态", c.at_start);
+        program.start();
+        program.set_setting("打铃状态", c.at_reload);
+        program.reload();
+        ASSERT_FALSE(program.ended());
+        EXPECT_EQ(program.state->timetable_running, QString::fromUtf8(c.at_reload).toInt());
+        EXPECT_EQ(program.window.时钟1->is_active(), c.running);
+        EXPECT_EQ(program.lamp(), c.lamp);
+        EXPECT_TRUE(program.window.时钟2->is_active());
+    }
+}
+
+TEST(Initialisation, ReloadReadsTheFilesAgainAndLeavesPlaybackAlone) {
+    Program program;
+    program.write_school();
+    program.start();
+
+    ProgramState& state = *program.state;
+    program.player->set_url("D:\\音乐\\一.mp3");
+    program.player->play();
+    program.player->calls.clear();
+    program.window.ui.播放按钮->show();
+    program.window.ui.暂停按钮->hide();
+    state.amp_held_on = 1;
+    state.weekday_override = 3;
+    state.track_index = 1;
+
+    program.set_setting("标题", "第二中学");
+    program.write_database(
+        QString::fromUtf8(tables) +
+        "INSERT INTO 铃声 VALUES('09:00:00','眼保健操','是','是','是','是','是','否','否');");
+    program.dir.write("铃声/眼保健操.mp3", "");
+    program.reload();
+    ASSERT_FALSE(program.ended());
+
+    EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
+    EXPECT_EQ(state.timetable_row_count, 1);
+    ASSERT_EQ(program.window.ui.高级表格1->row_count(), 2);
+    EXPECT_EQ(program.grid_row(0), QStringList({"铃音类型", "播放时间"}));
+    EXPECT_EQ(program.grid_row(1), QStringList({"眼保健操", "09:00:00"}));
+    EXPECT_TRUE(state.task_events.empty());
+    EXPECT_TRUE(state.station_names.empty());
+    EXPECT_EQ(state.bell_names.items(), QStringList({"上课", "下课", "眼保健操"}) + special_words);
+    EXPECT_TRUE(state.bell_name_listing.startsWith("\r\n    09:00:00——眼保健操\r\n\r\n"));
+    EXPECT_EQ(state.track_index, 2);  // the list file is read again
+
+    EXPECT_TRUE(program.player->calls.isEmpty());
+    EXPECT_EQ(program.player->play_state(), MediaPlayer::state_playing);
+    EXPECT_TRUE(program.window.ui.播放按钮->isHidden());
+    EXPECT_FALSE(program.window.ui.暂停按钮->isHidden());
+    EXPECT_EQ(state.amp_held_on, 1);
+    EXPECT_EQ(state.weekday_override, 3);
+    EXPECT_EQ(program.port->sent.size(), 4);
+    EXPECT_TRUE(program.window.时钟2->is_active());
+}
+
+// The timetable check ends the program inside the initialisation: the message,
+// then none of the later steps.
+TEST(Initialisation, UnusableTimetableEndsTheProgram) {
+    struct Case {
+        const char* name;
+        QString script;  // empty: no sys.mdb
+        QString password;
+    };
+    const QString swapped =
+        "CREATE TABLE 铃声(铃声 varchar,时间 datetime,周一 varchar,周二 varchar,周三 varchar,"
+        "周四 varchar,周五 varchar,周六 varchar,周日 varchar);"
+        "CREATE TABLE 系统任务(事件 varchar,重复 varchar,日期 datetime,时间 time,项目 varchar);"
+        "INSERT INTO 系统任务 VALUES('关闭运行时间表','每天','2026-09-01','18:00:00','');";
+    const Case cases[] = {
+        {"no sys.mdb", QString(), password},
+        {"columns in another order", swapped, password},
+        {"another password", QString::fromUtf8(tables) + QString::fromUtf8(school_day), "7654321"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program program;
+        program.write_school();
+        QFile::remove(program.dir.file("sys.mdb"));
+        if (!c.script.isEmpty()) program.write_database(c.script, c.password);
+        program.start();
+
+        const ProgramState& state = *program.state;
+        EXPECT_EQ(program.messages, QStringList({invalid_message}));
+        EXPECT_TRUE(program.ended());
+        EXPECT_EQ(program.services.program_exit.exit_code(), 0);
+        EXPECT_EQ(state.relay_port, 3);  // the settings came before
+        EXPECT_TRUE(state.bell_name_listing.isEmpty());
+        EXPECT_EQ(program.port->starts, 0);
+        EXPECT_TRUE(program.port->sent.isEmpty());
+        EXPECT_EQ(state.station_cursor, 0);
+        EXPECT_TRUE(program.window.托盘图标1->toolTip().isEmpty());
+        EXPECT_TRUE(state.weather_fetch_date.isEmpty());
+        EXPECT_FALSE(program.window.时钟2->is_active());
+        EXPECT_FALSE(program.window.时钟1->is_active());
+    }
+}

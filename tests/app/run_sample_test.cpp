@@ -1,0 +1,165 @@
+// The program itself, started in a copy of the sample installation.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTcpServer>
+#include <QThread>
+#include <csignal>
+#include <memory>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+// A TCP port on 127.0.0.1 that nobody listens on.
+quint16 closed_port() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+// True once the process has installed its own handler for SIGTERM.
+bool catches_sigterm(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    const auto match =
+        QRegularExpression("SigCgt:\\s*([0-9a-f]+)").match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() &&
+           (match.captured(1).toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1)));
+}
+
+void copy_tree(const QString& from, const QString& to) {
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(source, target);
+    }
+}
+
+// The relay board's end of a pseudo-terminal: what the program writes to port 1.
+class RelayLine {
+public:
+    RelayLine() {
+        termios raw{};
+        cfmakeraw(&raw);
+        char name[256] = {};
+        if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) return;
+        slave_path_ = QString::fromLocal8Bit(name);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    ~RelayLine() {
+        // The slave stays open all along, so the master never sees a hang-up.
+        if (master_ >= 0) ::close(master_);
+        if (slave_ >= 0) ::close(slave_);
+    }
+
+    QString slave_path() const { return slave_path_; }
+
+    // Everything received until `count` bytes have come or `limit_ms` has passed.
+    QByteArray receive(int count, int limit_ms) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (received_.size() < count && !elapsed.hasExpired(limit_ms)) {
+            char chunk[64];
+            const ssize_t n = ::read(master_, chunk, sizeof chunk);
+            if (n > 0)
+                received_.append(chunk, n);
+            else
+                QThread::msleep(10);
+        }
+        return received_;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    QString slave_path_;
+    QByteArray received_;
+};
+
+// A fresh copy of data/sample with its database made by the project's tool, the
+// relay on a pseudo-terminal and every network host on a closed local port.
+class SampleInstallation {
+public:
+    SampleInstallation() {
+        copy_tree(QStringLiteral(QUELV_SOURCE_DIR "/data/sample"), dir.path());
+        QFile::link(line.slave_path(), dir.file("tty0"));
+
+        QSettings install(install_ini(), QSettings::IniFormat);
+        const QString password = install.value("install/database_password").toString();
+        const QString nowhere = QStringLiteral("127.0.0.1:%1").arg(closed_port());
+        install.setValue("install/serial_device_pattern", dir.file("tty%1"));
+        install.setValue("install/weather_host", nowhere);
+        install.setValue("install/weather_probe_host", nowhere);
+        install.setValue("install/time_page_host", nowhere);
+        install.sync();
+
+        QFile::remove(dir.file("sys.mdb"));
+        QProcess tool;
+        tool.start(QStringLiteral(QUELV_MAKE_SYS_MDB), {dir.file("sys.mdb"), dir.file("sys.sql")});
+        tool.waitForStarted();
+        tool.write((password + u'\n').toUtf8());
+        tool.closeWriteChannel();
+        tool.waitForFinished();
+        made_database = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0 &&
+                        QFile::exists(dir.file("sys.mdb"));
+    }
+
+    QString install_ini() const { return dir.file("install.ini"); }
+
+    std::unique_ptr<QProcess> start() const {
+        auto program = std::make_unique<QProcess>();
+        program->setWorkingDirectory(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QUELV_INSTALL_INI", install_ini());
+        program->setProcessEnvironment(environment);
+        program->start(QStringLiteral(QUELV_BINARY), {});
+        return program;
+    }
+
+    TempDir dir;
+    RelayLine line;
+    bool made_database = false;
+};
+
+}  // namespace
+
+TEST(RunSample, RunsUntilTerminatedAndTurnsAwayASecondCopy) {
+    SampleInstallation sample;
+    ASSERT_FALSE(sample.line.slave_path().isEmpty());
+    ASSERT_TRUE(sample.made_database);
+
+    const auto first = sample.start();
+    ASSERT_TRUE(first->waitForStarted(5000));
+    // The state query "43" goes out twice, the second time as the initialisation's
+    // last step: start-up is complete.
+    EXPECT_EQ(sample.line.receive(2, 20000), "CC") << first->readAllStandardError().toStdString();
+    EXPECT_FALSE(first->waitForFinished(1500));
+    ASSERT_EQ(first->state(), QProcess::Running);
+
+    const auto second = sample.start();
+    ASSERT_TRUE(second->waitForStarted(5000));
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    ASSERT_TRUE(catches_sigterm(first->processId()));
+    ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+}
