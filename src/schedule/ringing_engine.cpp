@@ -21,6 +21,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 
 constexpr int rows_not_rung_colour = 12607488;
@@ -48,15 +50,17 @@ public:
 private:
     ProgramState& state() const { return window_->state(); }
     bool current() const { return ringing_session(*window_).entry_ticket == ticket_; }
-    void after(int milliseconds, std::function<void()> step) const {
+    // Lengths and broadcast times come from files and settings: the wait is
+    // worked out wide and kept within what a timer takes.
+    void after(qint64 milliseconds, std::function<void()> step) const {
         const EntryRun run = *this;
-        window_->services().scheduler.after(qMax(0, milliseconds), window_,
-                                            [run, step = std::move(step)] {
-                                                if (run.current()) step();
-                                            });
+        const int wait = static_cast<int>(qBound(qint64{0}, milliseconds, qint64{INT_MAX}));
+        window_->services().scheduler.after(wait, window_, [run, step = std::move(step)] {
+            if (run.current()) step();
+        });
     }
     // L: the length in whole seconds of the medium started last.
-    int length() const { return window_->ui.多功能条1->maximum(); }
+    qint64 length() const { return window_->ui.多功能条1->maximum(); }
     QDateTime now() const { return window_->services().clock.now(); }
     QString bell_path(const QString& name) const { return bell_file_path(state().base_dir, name); }
     QString speech_path() const { return state().base_dir + QStringLiteral("/铃声/语音.wav"); }
@@ -128,7 +132,7 @@ void EntryRun::first_part(const QString& first, const QString& second) const {
         state().amp_held_on = 0;
         show_radio_playing(*window_);
         start_station();
-        after(state().broadcast_seconds * 1000, [run, then_second] {
+        after(qint64{state().broadcast_seconds} * 1000, [run, then_second] {
             stop_player(*run.window_);
             then_second();
         });
@@ -139,7 +143,7 @@ void EntryRun::first_part(const QString& first, const QString& second) const {
         stop_all_playback(*window_);
         show_music_playing(*window_);
         play_current_track(*window_);
-        after(state().broadcast_seconds * 1000, [run, then_second] {
+        after(qint64{state().broadcast_seconds} * 1000, [run, then_second] {
             stop_all_playback(*run.window_);
             then_second();
         });
@@ -274,7 +278,8 @@ void ring_entry(MainWindow& window, const QString& entry) {
 
 void ringing_tick(MainWindow& window, const QDateTime& second) {
     ProgramState& state = window.state();
-    if (state.weekday_override == 0) state.timetable_weekday = date_time_text::weekday_of(second.date());
+    if (state.weekday_override == 0)
+        state.timetable_weekday = date_time_text::weekday_of(second.date());
     show_timetable_weekday(window);
     const QDateTime w = second.addSecs(state.amp_lead_seconds);
     const int s_second = second_of_day(second.time());

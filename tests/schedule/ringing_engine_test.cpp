@@ -4,14 +4,14 @@
 #include "schedule/ringing_engine.h"
 
 #include "app/grid_control.h"
-#include "platform/date_time_text.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
 #include "support/scripted_media_player.h"
 #include "support/test_window.h"
 #include "support/timetable.h"
 
-#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QSlider>
 #include <gtest/gtest.h>
@@ -95,8 +95,7 @@ struct SchoolDay {
         bell("下课.mp3", "1.2");
         bell("放学.MP3", "1");  // copied from Windows
         bell("语音.wav", "4");
-        QDir(state.base_dir).mkdir("音乐");
-        for (const QString& track : {"一.mp3", "二.mp3"}) {
+        for (const QString track : {"一.mp3", "二.mp3"}) {
             w.base.write("音乐/" + track, "x");
             state.music_list.append(w.base.file("音乐/" + track));
         }
@@ -118,7 +117,6 @@ struct SchoolDay {
 
     // A bell file of the test's installation and the length the player gives it.
     void bell(const QString& name, const QString& duration) {
-        QDir(state.base_dir).mkdir("铃声");
         w.base.write("铃声/" + name, "x");
         player->set_duration(w.base.file("铃声/" + name), duration);
     }
@@ -154,10 +152,10 @@ struct SchoolDay {
     QString off_time() const { return state.amp_off_time.toString("HH:mm:ss.zzz"); }
     QString song() const { return w.window.ui.当前歌曲->text(); }
 
+    QStringList timeline;  // outlives the window, which may still note things as it goes
     TestWindow w{QDateTime(tuesday, QTime(7, 59, 50))};
     ProgramState& state = w.state;
     ScriptedMediaPlayer* player = nullptr;
-    QStringList timeline;
 };
 
 class RingingEngine : public ::testing::Test, protected SchoolDay {};
@@ -173,104 +171,173 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
     };
     const auto none = [](SchoolDay&) {};
     const Case cases[] = {
-        {"上课铃", none,
+        {"上课铃",
+         none,
          {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:03.001 off", "08:00:03.001 query",
           "08:00:03.001 stop 铃声/上课铃.mp3"},
-         "08:00:03.301", "上课铃", "铃声"},
-        {"放学", none,  // the extension's letter case does not matter
+         "08:00:03.301",
+         "上课铃",
+         "铃声"},
+        {"放学",
+         none,  // the extension's letter case does not matter
          {"08:00:00.001 play 铃声/放学.MP3", "08:00:02.001 off", "08:00:02.001 query",
           "08:00:02.001 stop 铃声/放学.MP3"},
-         "08:00:02.301", "放学", "铃声"},
+         "08:00:02.301",
+         "放学",
+         "铃声"},
         // A missing file: everything as if it played, from the length played before.
-        {"缺失", none,
+        {"缺失",
+         none,
          {"08:00:00.001 play 铃声/缺失.mp3", "08:00:08.001 off", "08:00:08.001 query"},
-         "08:00:08.301", "缺失", "铃声"},
-        {"+下课", none,  // a leading "+" makes no combined entry
+         "08:00:08.301",
+         "缺失",
+         "铃声"},
+        {"+下课",
+         none,  // a leading "+" makes no combined entry
          {"08:00:00.001 play 铃声/+下课.mp3", "08:00:08.001 off", "08:00:08.001 query"},
-         "08:00:08.301", "+下课", "铃声"},
-        {"语音朗读", none,
+         "08:00:08.301",
+         "+下课",
+         "铃声"},
+        {"语音朗读",
+         none,
          {"08:00:00.001 play 铃声/语音朗读.mp3", "08:00:00.301 play 铃声/语音.wav",
           "08:00:05.001 off", "08:00:05.001 query", "08:00:05.001 stop 铃声/语音.wav"},
-         "08:00:05.601", "语音朗读", "铃声"},
-        {"播电台", none,
+         "08:00:05.601",
+         "语音朗读",
+         "铃声"},
+        {"播电台",
+         none,
          {"08:00:00.001 play 铃声/播电台.mp3", "08:00:00.301 play " + station_two,
           "08:00:20.001 off", "08:00:20.001 query", "08:00:20.001 stop " + station_two},
-         "08:00:20.301", "播电台", "铃声"},
-        {"放音乐", none,
-         {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:00.301 play 音乐/二.mp3",
-          "08:00:20.001 off", "08:00:20.001 query", "08:00:20.001 stop 音乐/二.mp3"},
-         "08:00:20.301", "二.mp3", "音乐"},
+         "08:00:20.301",
+         "播电台",
+         "铃声"},
+        {"放音乐",
+         none,
+         {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:00.301 play 音乐/二.mp3", "08:00:20.001 off",
+          "08:00:20.001 query", "08:00:20.001 stop 音乐/二.mp3"},
+         "08:00:20.301",
+         "二.mp3",
+         "音乐"},
         // The switch-off comes while the forecast is still spoken and cuts it.
-        {"天气预报", none,
+        {"天气预报",
+         none,
          {"08:00:00.001 play 铃声/天气预报.mp3", "08:00:00.301 speak", "08:00:30.001 off",
           "08:00:30.001 query", "08:00:30.001 hush"},
-         "08:00:30.301", "天气预报", "铃声"},
-        {"上课铃+下课", none,
+         "08:00:30.301",
+         "天气预报",
+         "铃声"},
+        {"上课铃+下课",
+         none,
          {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:03.301 stop 铃声/上课铃.mp3",
           "08:00:03.301 play 铃声/下课.mp3", "08:00:05.001 off", "08:00:05.001 query",
           "08:00:05.001 stop 铃声/下课.mp3"},
-         "08:00:05.601", "下课", "铃声"},
-        {"缺失+下课", none,
-         {"08:00:00.001 play 铃声/缺失.mp3", "08:00:08.301 play 铃声/下课.mp3",
-          "08:00:10.001 off", "08:00:10.001 query", "08:00:10.001 stop 铃声/下课.mp3"},
-         "08:00:10.601", "下课", "铃声"},
-        {"下课+上课铃+放学", none,  // a third part is ignored
+         "08:00:05.601",
+         "下课",
+         "铃声"},
+        {"缺失+下课",
+         none,
+         {"08:00:00.001 play 铃声/缺失.mp3", "08:00:08.301 play 铃声/下课.mp3", "08:00:10.001 off",
+          "08:00:10.001 query", "08:00:10.001 stop 铃声/下课.mp3"},
+         "08:00:10.601",
+         "下课",
+         "铃声"},
+        {"下课+上课铃+放学",
+         none,  // a third part is ignored
          {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.301 stop 铃声/下课.mp3",
           "08:00:02.301 play 铃声/上课铃.mp3", "08:00:05.001 off", "08:00:05.001 query",
           "08:00:05.001 stop 铃声/上课铃.mp3"},
-         "08:00:05.601", "上课铃", "铃声"},
-        {"语音朗读+下课", none,
+         "08:00:05.601",
+         "上课铃",
+         "铃声"},
+        {"语音朗读+下课",
+         none,
          {"08:00:00.001 play 铃声/语音.wav", "08:00:05.301 stop 铃声/语音.wav",
           "08:00:05.301 play 铃声/下课.mp3", "08:00:07.001 off", "08:00:07.001 query",
           "08:00:07.001 stop 铃声/下课.mp3"},
-         "08:00:07.601", "下课", "铃声"},
-        {"播电台+下课", none,
+         "08:00:07.601",
+         "下课",
+         "铃声"},
+        {"播电台+下课",
+         none,
          {"08:00:00.001 play " + station_two, "08:00:20.001 stop " + station_two,
           "08:00:20.001 play 铃声/下课.mp3", "08:00:22.001 off", "08:00:22.001 query",
           "08:00:22.001 stop 铃声/下课.mp3"},
-         "08:00:22.301", "下课", "铃声"},
-        {"放音乐+下课", none,
+         "08:00:22.301",
+         "下课",
+         "铃声"},
+        {"放音乐+下课",
+         none,
          {"08:00:00.001 play 音乐/二.mp3", "08:00:20.001 stop 音乐/二.mp3",
           "08:00:20.001 play 铃声/下课.mp3", "08:00:22.001 off", "08:00:22.001 query",
           "08:00:22.001 stop 铃声/下课.mp3"},
-         "08:00:22.301", "下课", "铃声"},
+         "08:00:22.301",
+         "下课",
+         "铃声"},
         // The second part cuts the forecast 25 s after it was handed over.
-        {"天气预报+下课", none,
+        {"天气预报+下课",
+         none,
          {"08:00:00.001 speak", "08:00:25.001 hush", "08:00:25.001 play 铃声/下课.mp3",
           "08:00:27.001 off", "08:00:27.001 query", "08:00:27.001 stop 铃声/下课.mp3"},
-         "08:00:27.301", "下课", "铃声"},
+         "08:00:27.301",
+         "下课",
+         "铃声"},
         // Without a forecast there is nothing to wait for.
-        {"天气预报+下课", [](SchoolDay& t) { t.state.speech_engine.reset(); },
+        {"天气预报+下课",
+         [](SchoolDay& t) { t.state.speech_engine.reset(); },
          {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.001 off", "08:00:02.001 query",
           "08:00:02.001 stop 铃声/下课.mp3"},
-         "08:00:02.301", "下课", "铃声"},
-        {"放音乐+下课", [](SchoolDay& t) { t.state.music_list.clear(); },
+         "08:00:02.301",
+         "下课",
+         "铃声"},
+        {"放音乐+下课",
+         [](SchoolDay& t) { t.state.music_list.clear(); },
          {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.001 off", "08:00:02.001 query",
           "08:00:02.001 stop 铃声/下课.mp3"},
-         "08:00:02.301", "下课", "铃声"},
+         "08:00:02.301",
+         "下课",
+         "铃声"},
         // Outside what exists: that part plays nothing, the other steps go on.
-        {"放音乐+下课", [](SchoolDay& t) { t.state.track_index = 3; },
+        {"放音乐+下课",
+         [](SchoolDay& t) { t.state.track_index = 3; },
          {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.001 off", "08:00:02.001 query",
           "08:00:02.001 stop 铃声/下课.mp3"},
-         "08:00:02.301", "下课", "铃声"},
-        {"放音乐", [](SchoolDay& t) { t.state.track_index = 3; },
+         "08:00:02.301",
+         "下课",
+         "铃声"},
+        {"放音乐",
+         [](SchoolDay& t) { t.state.track_index = 3; },
          {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:20.001 off", "08:00:20.001 query"},
-         "08:00:20.301", "放音乐", "铃声"},
-        {"放音乐", [](SchoolDay& t) { t.state.music_list.clear(); },
+         "08:00:20.301",
+         "放音乐",
+         "铃声"},
+        {"放音乐",
+         [](SchoolDay& t) { t.state.music_list.clear(); },
          {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:20.001 off", "08:00:20.001 query"},
-         "08:00:20.301", "放音乐", "铃声"},
-        {"播电台", [](SchoolDay& t) { t.state.timetable_station = 0; },
+         "08:00:20.301",
+         "放音乐",
+         "铃声"},
+        {"播电台",
+         [](SchoolDay& t) { t.state.timetable_station = 0; },
          {"08:00:00.001 play 铃声/播电台.mp3", "08:00:20.001 off", "08:00:20.001 query"},
-         "08:00:20.301", "播电台", "铃声"},
-        {"播电台+下课", [](SchoolDay& t) { t.state.timetable_station = 3; },
+         "08:00:20.301",
+         "播电台",
+         "铃声"},
+        {"播电台+下课",
+         [](SchoolDay& t) { t.state.timetable_station = 3; },
          {"08:00:20.001 play 铃声/下课.mp3", "08:00:22.001 off", "08:00:22.001 query",
           "08:00:22.001 stop 铃声/下课.mp3"},
-         "08:00:22.301", "下课", "铃声"},
+         "08:00:22.301",
+         "下课",
+         "铃声"},
         // No second part: it plays as a missing bell after the first.
-        {"下课+", none,
+        {"下课+",
+         none,
          {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.301 stop 铃声/下课.mp3",
           "08:00:02.301 play 铃声/.mp3", "08:00:04.001 off", "08:00:04.001 query"},
-         "08:00:04.601", "", "铃声"},
+         "08:00:04.601",
+         "",
+         "铃声"},
     };
     for (const Case& c : cases) {
         SchoolDay t;
@@ -297,22 +364,41 @@ TEST_F(RingingEngine, TheLeadTimeSetsWhenTheOnCodeGoesOut) {
     const QDateTime early(tuesday, QTime(7, 59, 50));
     const QDateTime later(tuesday, QTime(8, 1));
     const Case cases[] = {
-        {5, early, "08:00:00", "上课铃", later,
+        {5,
+         early,
+         "08:00:00",
+         "上课铃",
+         later,
          {"07:59:55.001 on", "07:59:55.001 query", "08:00:00.001 play 铃声/上课铃.mp3",
           "08:00:03.001 off", "08:00:03.001 query", "08:00:03.001 stop 铃声/上课铃.mp3"}},
-        {0, early, "08:00:00", "上课铃", later,
+        {0,
+         early,
+         "08:00:00",
+         "上课铃",
+         later,
          {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:00.001 on", "08:00:00.001 query",
           "08:00:03.001 off", "08:00:03.001 query", "08:00:03.001 stop 铃声/上课铃.mp3"}},
         // The on code of lead 0 follows the start of a combined entry, not its first wait.
-        {0, early, "08:00:00", "上课铃+下课", later,
+        {0,
+         early,
+         "08:00:00",
+         "上课铃+下课",
+         later,
          {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:00.001 on", "08:00:00.001 query",
           "08:00:03.301 stop 铃声/上课铃.mp3", "08:00:03.301 play 铃声/下课.mp3",
           "08:00:05.001 off", "08:00:05.001 query", "08:00:05.001 stop 铃声/下课.mp3"}},
-        {-2, early, "08:00:00", "上课铃", later,
+        {-2,
+         early,
+         "08:00:00",
+         "上课铃",
+         later,
          {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:02.001 on", "08:00:02.001 query",
           "08:00:03.001 off", "08:00:03.001 query", "08:00:03.001 stop 铃声/上课铃.mp3"}},
         // The lead reaches back into yesterday, where the row's moment is not.
-        {5, QDateTime(tuesday, QTime(23, 59, 50)), "00:00:03", "上课铃",
+        {5,
+         QDateTime(tuesday, QTime(23, 59, 50)),
+         "00:00:03",
+         "上课铃",
          QDateTime(wednesday, QTime(0, 1)),
          {"00:00:03.001 play 铃声/上课铃.mp3", "00:00:06.001 off", "00:00:06.001 query",
           "00:00:06.001 stop 铃声/上课铃.mp3"}},
@@ -405,15 +491,14 @@ TEST_F(RingingEngine, NoSwitchOffWhileTheLeadOfALaterRowHasBegun) {
     };
     const Case cases[] = {
         {"08:00:05", {1, 2, 3, 4, 5, 6, 7}, false},
-        {"08:00:05", {1}, true},                   // not today: no lead began
+        {"08:00:05", {1}, true},                    // not today: no lead began
         {"08:00:09", {1, 2, 3, 4, 5, 6, 7}, true},  // its lead begins after the switch-off
     };
     for (const Case& c : cases) {
         SchoolDay t;
         t.run_morning({{"08:00:00", "上课铃"}, {c.next_time, "下课", c.next_days}});
         EXPECT_EQ(t.timeline.contains("08:00:03.001 off"), c.switched_off_between) << c.next_time;
-        EXPECT_EQ(t.timeline.contains("08:00:03.001 stop 铃声/上课铃.mp3"),
-                  c.switched_off_between);
+        EXPECT_EQ(t.timeline.contains("08:00:03.001 stop 铃声/上课铃.mp3"), c.switched_off_between);
     }
     run_morning({{"08:00:00", "上课铃"}, {"08:00:05", "下课"}});
     EXPECT_EQ(timeline.filter(" off"), QStringList{"08:00:07.001 off"});
@@ -429,11 +514,13 @@ TEST_F(RingingEngine, NoSwitchOffWhileANewEntryIsOnItsWay) {
     };
     const Case cases[] = {
         // Due in the very second the bell before it switches off.
-        {"08:00:03", "下课",
+        {"08:00:03",
+         "下课",
          {"08:00:03.001 stop 铃声/上课铃.mp3", "08:00:03.001 play 铃声/下课.mp3",
           "08:00:05.001 off", "08:00:05.001 query", "08:00:05.001 stop 铃声/下课.mp3"}},
         // Still in its first part when that second comes.
-        {"08:00:02", "上课铃+下课",
+        {"08:00:02",
+         "上课铃+下课",
          {"08:00:05.301 stop 铃声/上课铃.mp3", "08:00:05.301 play 铃声/下课.mp3",
           "08:00:07.001 off", "08:00:07.001 query", "08:00:07.001 stop 铃声/下课.mp3"}},
     };
@@ -494,6 +581,17 @@ TEST_F(RingingEngine, TheSwitchOffRunsWithoutRowsUnlessHeld) {
     held.state.amp_off_time = QDateTime(tuesday, QTime(7, 59, 52));
     held.run_morning({});
     EXPECT_EQ(held.timeline, QStringList{});
+}
+
+// A length of five weeks (a damaged file's header) must not overflow the wait.
+TEST_F(RingingEngine, AnOverlongBellWaitsAsLongAsATimerCan) {
+    bell("长.mp3", "3000000");
+    run_morning({{"08:00:00", "长+下课"}, {"08:00:30", "长"}});
+    const QStringList after_lead{"08:00:00.001 play 铃声/长.mp3", "08:00:25.001 on",
+                                 "08:00:25.001 query", "08:00:30.001 stop 铃声/长.mp3",
+                                 "08:00:30.001 play 铃声/长.mp3"};
+    EXPECT_EQ(timeline, lead_prefix + after_lead);
+    EXPECT_EQ(state.amp_off_time, QDateTime(QDate(2026, 10, 6), QTime(1, 20, 31, 301)));
 }
 
 }  // namespace

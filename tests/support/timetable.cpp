@@ -18,8 +18,8 @@ void set_timetable(MainWindow& window, const QList<TimetableRow>& rows) {
         state.timetable_times.append(entry.time);
         state.timetable_bells.append(entry.bell);
         for (int day = 1; day <= 7; ++day)
-            state.timetable_days.set(day, row, entry.days.contains(day) ? QStringLiteral("是")
-                                                                         : QStringLiteral("否"));
+            state.timetable_days.set(
+                day, row, entry.days.contains(day) ? QStringLiteral("是") : QStringLiteral("否"));
         grid.set_text(row, 0, entry.bell);
         grid.set_text(row, 1, entry.time);
     }
