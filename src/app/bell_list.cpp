@@ -3,6 +3,8 @@
 #include "app/program_state.h"
 #include "platform/directory_search.h"
 
+#include <QFileInfo>
+
 namespace {
 const QString special_words[] = {QStringLiteral("天气预报"), QStringLiteral("放音乐"),
                                  QStringLiteral("语音朗读"), QStringLiteral("播电台")};
@@ -26,6 +28,18 @@ void load_bell_names(ProgramState& state) {
          search_files(state.base_dir + QStringLiteral("/铃声"), QStringLiteral(".mp3")))
         state.bell_names.append(file_name.section(u'.', 0, 0));
     for (const QString& word : special_words) state.bell_names.append(word);
+}
+
+QString bell_file_path(const QString& base_dir, const QString& name) {
+    const QString folder = base_dir + QStringLiteral("/铃声");
+    const QString suffix = QStringLiteral(".mp3");
+    const QString exact = folder + u'/' + name + suffix;
+    if (QFileInfo::exists(exact)) return exact;
+    for (const QString& file_name : search_files(folder, suffix)) {
+        if (file_name.size() == name.size() + suffix.size() && file_name.startsWith(name))
+            return folder + u'/' + file_name;
+    }
+    return exact;
 }
 
 void compose_bell_name_listing(ProgramState& state) {

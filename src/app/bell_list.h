@@ -15,4 +15,9 @@ void load_music_list_catalogue(ProgramState& state);
 // then the four special words; and bell_name_listing built from them, after a
 // listing of the timetable rows.
 void load_bell_names(ProgramState& state);
+
+// The bell file <base_dir>/铃声/<name>.mp3; when there is none, the file of that
+// name whose extension differs only in letter case (bells copied from Windows).
+// The name itself is matched exactly.
+QString bell_file_path(const QString& base_dir, const QString& name);
 void compose_bell_name_listing(ProgramState& state);

@@ -17,13 +17,36 @@ QString format_date(const QDate& date) { return date.toString(QStringLiteral("yy
 
 QString format_time(const QTime& time) { return time.toString(QStringLiteral("HH:mm:ss")); }
 
+namespace {
+
+bool is_blank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+}  // namespace
+
+// Read by hand rather than by pattern: the ringing engine reads every row's time
+// once a second.
 QTime parse_time(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch()) return {};
-    return QTime(match.captured(1).toInt(), match.captured(2).toInt(),
-                 match.captured(3).isEmpty() ? 0 : match.captured(3).toInt());
+    QStringView rest(text);
+    while (!rest.isEmpty() && is_blank(rest.front())) rest = rest.sliced(1);
+    while (!rest.isEmpty() && is_blank(rest.back())) rest.chop(1);
+    int fields[3] = {0, 0, 0};  // hours, minutes, seconds: one or two digits each
+    int count = 0;
+    qsizetype at = 0;
+    for (;;) {
+        int digits = 0;
+        while (digits < 2 && at < rest.size() && rest[at] >= u'0' && rest[at] <= u'9') {
+            fields[count] = fields[count] * 10 + (rest[at].unicode() - u'0');
+            ++digits;
+            ++at;
+        }
+        if (digits == 0) return {};
+        ++count;
+        if (at == rest.size()) break;
+        if (count == 3 || rest[at] != u':') return {};
+        ++at;
+    }
+    if (count < 2) return {};
+    return QTime(fields[0], fields[1], fields[2]);
 }
 
 QDateTime parse_date_time(const QString& text) {

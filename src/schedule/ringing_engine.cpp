@@ -1,5 +1,6 @@
 #include "schedule/ringing_engine.h"
 
+#include "app/bell_list.h"
 #include "app/grid_control.h"
 #include "app/main_window.h"
 #include "app/platform_services.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
+
+#include <climits>
 
 namespace {
 
@@ -47,21 +50,23 @@ public:
 private:
     ProgramState& state() const { return window_->state(); }
     bool current() const { return ringing_session(*window_).entry_ticket == ticket_; }
-    void after(int milliseconds, std::function<void()> step) const {
+    // Lengths and broadcast times come from files and settings: the wait is
+    // worked out wide and kept within what a timer takes.
+    void after(qint64 milliseconds, std::function<void()> step) const {
         const EntryRun run = *this;
-        window_->services().scheduler.after(qMax(0, milliseconds), window_,
-                                            [run, step = std::move(step)] {
-                                                if (run.current()) step();
-                                            });
+        const int wait = static_cast<int>(qBound(qint64{0}, milliseconds, qint64{INT_MAX}));
+        window_->services().scheduler.after(wait, window_, [run, step = std::move(step)] {
+            if (run.current()) step();
+        });
     }
     // L: the length in whole seconds of the medium started last.
-    int length() const { return window_->ui.多功能条1->maximum(); }
+    qint64 length() const { return window_->ui.多功能条1->maximum(); }
     QDateTime now() const { return window_->services().clock.now(); }
-    QString bell_path(const QString& name) const {
-        return state().base_dir + QStringLiteral("/铃声/") + name + QStringLiteral(".mp3");
-    }
+    QString bell_path(const QString& name) const { return bell_file_path(state().base_dir, name); }
     QString speech_path() const { return state().base_dir + QStringLiteral("/铃声/语音.wav"); }
     void set_song(const QString& text) const { window_->ui.当前歌曲->setText(text); }
+    // The entry has set its own switch-off time: from now on the tick may act on it.
+    void settle() const { ringing_session(*window_).entry_settling = false; }
     // A list position that exists: a fresh list or a stale index plays nothing.
     bool music_available() const {
         return state().track_index >= 1 && state().track_index <= state().music_list.size();
@@ -127,7 +132,7 @@ void EntryRun::first_part(const QString& first, const QString& second) const {
         state().amp_held_on = 0;
         show_radio_playing(*window_);
         start_station();
-        after(state().broadcast_seconds * 1000, [run, then_second] {
+        after(qint64{state().broadcast_seconds} * 1000, [run, then_second] {
             stop_player(*run.window_);
             then_second();
         });
@@ -138,7 +143,7 @@ void EntryRun::first_part(const QString& first, const QString& second) const {
         stop_all_playback(*window_);
         show_music_playing(*window_);
         play_current_track(*window_);
-        after(state().broadcast_seconds * 1000, [run, then_second] {
+        after(qint64{state().broadcast_seconds} * 1000, [run, then_second] {
             stop_all_playback(*run.window_);
             then_second();
         });
@@ -178,8 +183,11 @@ void EntryRun::special_plain_part(const QString& part) const {
         start(s.current_media_path, [run] {
             run.state().amp_off_time = run.now().addSecs(run.length() + 1);
             run.set_song(word_speech);
+            run.settle();
         });
-    } else if (part == word_radio) {
+        return;
+    }
+    if (part == word_radio) {
         s.amp_held_on = 0;
         s.amp_off_time = now().addSecs(s.broadcast_seconds);
         stop_all_playback(*window_);
@@ -191,20 +199,29 @@ void EntryRun::special_plain_part(const QString& part) const {
         speak_weather(*window_);
     } else if (part == word_music) {
         s.amp_off_time = now().addSecs(s.broadcast_seconds);
-        if (!music_available()) return;
-        stop_all_playback(*window_);
-        s.playback_kind = QStringLiteral("音乐");
-        s.amp_held_on = 0;
-        s.current_media_path = s.music_list.at(s.track_index);
-        show_music_playing(*window_);
-        play_current_track(*window_);
+        if (music_available()) {
+            stop_all_playback(*window_);
+            s.playback_kind = QStringLiteral("音乐");
+            s.amp_held_on = 0;
+            s.current_media_path = s.music_list.at(s.track_index);
+            show_music_playing(*window_);
+            play_current_track(*window_);
+        }
     }
+    settle();
 }
 
-// The moment of a row on the day of `day`; invalid when its time is not a time.
-QDateTime row_moment(const QDateTime& day, const QString& time_text) {
-    const QTime time = date_time_text::parse_time(time_text);
-    return time.isValid() ? QDateTime(day.date(), time) : QDateTime();
+int second_of_day(const QTime& time) { return time.msecsSinceStartOfDay() / 1000; }
+
+// The second of the day at which row `row` rings; -1 when its time text is not a
+// time of day. Rows are moments on the day of the tick's second, so a row's
+// moment and a moment of that day fall in the same second exactly when their
+// seconds of the day agree.
+int row_second(const ProgramState& state, int row) {
+    const QList<QString>& times = state.timetable_times.items();
+    if (row < 1 || row > times.size()) return -1;
+    const QTime time = date_time_text::parse_time(times[row - 1]);
+    return time.isValid() ? second_of_day(time) : -1;
 }
 
 bool same_second(const QDateTime& a, const QDateTime& b) {
@@ -228,13 +245,12 @@ void ring_row(MainWindow& window, int row) {
 
 // A row still to ring whose lead time has already switched the amplifier on:
 // switching off now would leave that bell silent.
-bool amplifier_needed_ahead(const ProgramState& state, const QDateTime& s) {
+bool amplifier_needed_ahead(const ProgramState& state, int s_second) {
     if (state.amp_lead_seconds <= 0) return false;
     for (int row = 1; row <= state.timetable_row_count; ++row) {
-        const QDateTime moment = row_moment(s, state.timetable_times.at(row));
-        if (!moment.isValid() || !rings_today(state, row)) continue;
-        const qint64 ahead = s.secsTo(moment);
-        if (ahead > 0 && ahead <= state.amp_lead_seconds) return true;
+        const int at = row_second(state, row);
+        if (at < 0 || !rings_today(state, row)) continue;
+        if (at > s_second && at - s_second <= state.amp_lead_seconds) return true;
     }
     return false;
 }
@@ -254,29 +270,37 @@ void start_medium(MainWindow& window, const QString& path, std::function<void()>
 }
 
 void ring_entry(MainWindow& window, const QString& entry) {
-    const quint64 ticket = ++ringing_session(window).entry_ticket;
+    RingingSession& session = ringing_session(window);
+    const quint64 ticket = ++session.entry_ticket;
+    session.entry_settling = true;
     EntryRun(window, ticket).ring(entry);
 }
 
 void ringing_tick(MainWindow& window, const QDateTime& second) {
     ProgramState& state = window.state();
-    if (state.weekday_override == 0) state.timetable_weekday = date_time_text::weekday_of(second.date());
+    if (state.weekday_override == 0)
+        state.timetable_weekday = date_time_text::weekday_of(second.date());
     show_timetable_weekday(window);
     const QDateTime w = second.addSecs(state.amp_lead_seconds);
-    const QDateTime& s = second;
+    const int s_second = second_of_day(second.time());
+    // A w on another day matches no row: rows lie on the day of s.
+    const int w_second = w.date() == second.date() ? second_of_day(w.time()) : -1;
 
     const int n = state.timetable_row_count;
     for (int row = 1; row <= n; ++row) {
-        const QDateTime moment = row_moment(s, state.timetable_times.at(row));
-        if (same_second(moment, s) && rings_today(state, row)) ring_row(window, row);
-        if (same_second(moment, w) && rings_today(state, row)) {
+        const int at = row_second(state, row);
+        if (at < 0 || (at != s_second && at != w_second)) continue;
+        if (at == s_second && rings_today(state, row)) ring_row(window, row);
+        if (at == w_second && rings_today(state, row)) {
             send_relay_on(window);
             send_relay_query(window);
         }
     }
 
-    if (same_second(state.amp_off_time, s) && state.amp_held_on == 0 &&
-        !amplifier_needed_ahead(state, s)) {
+    // While an entry has yet to set its own switch-off time, the one in
+    // amp_off_time belongs to a bell that entry has already stopped.
+    if (same_second(state.amp_off_time, second) && state.amp_held_on == 0 &&
+        !ringing_session(window).entry_settling && !amplifier_needed_ahead(state, s_second)) {
         send_relay_off(window);
         send_relay_query(window);
         stop_all_playback(window);

@@ -53,3 +53,24 @@ TEST(DateTimeText, FormatsAndParsesToTheSecond) {
               QDateTime(QDate(2026, 9, 1), QTime(9, 15, 30)));
     EXPECT_FALSE(date_time_text::parse_date_time(QStringLiteral("2026-02-30")).isValid());
 }
+
+TEST(DateTimeText, ReadsTimesOfDayWithOneOrTwoDigitsPerField) {
+    const QTime invalid;
+    const std::pair<const char*, QTime> cases[] = {
+        {" 08:05:03\r\n", QTime(8, 5, 3)},  // blanks around
+        {"\t7:5:9", QTime(7, 5, 9)},
+        {"00:00", QTime(0, 0)},
+        {"0:00:60", invalid},
+        {"24:00:00", invalid},
+        {"123:00", invalid},
+        {"8:000", invalid},
+        {"8:00:00:00", invalid},
+        {"8:00:", invalid},
+        {"8", invalid},
+        {"8 :00", invalid},
+        {"８:00", invalid},  // full-width digits are no digits
+        {"", invalid},
+    };
+    for (const auto& [text, time] : cases)
+        EXPECT_EQ(date_time_text::parse_time(QString::fromUtf8(text)), time) << text;
+}

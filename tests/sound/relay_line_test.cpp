@@ -5,20 +5,15 @@
 #include "platform/windows_colour.h"
 #include "sound/relay.h"
 #include "support/main_window_fixture.h"
+#include "support/relay_board.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -42,71 +37,6 @@ QByteArray bytes_of(std::initializer_list<int> values) {
     for (int value : values) bytes.append(static_cast<char>(value));
     return bytes;
 }
-
-// A relay board: switches on at its on frame and off at its off frame, and
-// answers its query frame with the reply of its state, one byte per write.
-class RelayBoard : public QObject {
-public:
-    struct Frames {
-        QByteArray on, off, query, on_reply, off_reply;
-    };
-
-    explicit RelayBoard(Frames frames) : frames_(std::move(frames)) {
-        termios raw{};
-        cfmakeraw(&raw);
-        char name[256] = {};
-        if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) return;
-        slave_path_ = QString::fromLocal8Bit(name);
-        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-        notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] { read(); });
-    }
-    ~RelayBoard() override {
-        unplug();
-        // Held open all along, so the master never sees a hang-up while the port is closed.
-        if (slave_ >= 0) ::close(slave_);
-    }
-
-    QString slave_path() const { return slave_path_; }
-    void unplug() {
-        delete notifier_;
-        notifier_ = nullptr;
-        if (master_ >= 0) ::close(master_);
-        master_ = -1;
-    }
-
-    bool on = false;
-    QByteArray received;  // every byte the port sent, in order
-    int replies = 0;      // reply bytes written
-
-private:
-    void read() {
-        char chunk[256];
-        const ssize_t n = ::read(master_, chunk, sizeof chunk);
-        for (ssize_t i = 0; i < n; ++i) {
-            received.append(chunk[i]);
-            frame_.append(chunk[i]);
-            if (frame_.endsWith(frames_.on)) on = true;
-            else if (frame_.endsWith(frames_.off)) on = false;
-            else if (frame_.endsWith(frames_.query)) answer(on ? frames_.on_reply : frames_.off_reply);
-            else continue;
-            frame_.clear();
-        }
-    }
-
-    void answer(QByteArray reply) {
-        if (reply.isEmpty() || master_ < 0) return;
-        if (::write(master_, reply.constData(), 1) == 1) ++replies;
-        QTimer::singleShot(0, this, [this, rest = reply.mid(1)] { answer(rest); });
-    }
-
-    Frames frames_;
-    int master_ = -1;
-    int slave_ = -1;
-    QString slave_path_;
-    QSocketNotifier* notifier_ = nullptr;
-    QByteArray frame_;
-};
 
 const QByteArray on_frame = bytes_of({0xA0, 0x01, 0x01, 0xA2});
 const QByteArray off_frame = bytes_of({0xA0, 0x01, 0x00, 0xA1});

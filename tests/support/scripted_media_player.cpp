@@ -1,5 +1,10 @@
 #include "support/scripted_media_player.h"
 
+void ScriptedMediaPlayer::log(const QString& call) {
+    calls << call;
+    if (on_call) on_call(call);
+}
+
 void ScriptedMediaPlayer::finish() {
     state_ = state_stopped;
     has_media_ = false;
@@ -7,7 +12,7 @@ void ScriptedMediaPlayer::finish() {
 }
 
 void ScriptedMediaPlayer::set_url(const QString& url) {
-    calls << QStringLiteral("url ") + url;
+    log(QStringLiteral("url ") + url);
     url_ = url;
     state_ = state_ready;
     has_media_ = false;
@@ -15,7 +20,7 @@ void ScriptedMediaPlayer::set_url(const QString& url) {
 }
 
 void ScriptedMediaPlayer::play() {
-    calls << QStringLiteral("play");
+    log(QStringLiteral("play"));
     if (url_.isEmpty() || state_ == state_playing) return;
     if (state_ == state_paused) {
         state_ = state_playing;
@@ -29,17 +34,17 @@ void ScriptedMediaPlayer::play() {
 }
 
 void ScriptedMediaPlayer::pause() {
-    calls << QStringLiteral("pause");
+    log(QStringLiteral("pause"));
     if (state_ == state_playing) state_ = state_paused;
 }
 
 void ScriptedMediaPlayer::stop() {
-    calls << QStringLiteral("stop");
+    log(QStringLiteral("stop"));
     if (state_ == state_playing || state_ == state_paused) finish();
 }
 
 void ScriptedMediaPlayer::close() {
-    calls << QStringLiteral("close");
+    log(QStringLiteral("close"));
     state_ = url_.isEmpty() ? state_undefined : state_ready;
     has_media_ = false;
     position_ = 0;
@@ -61,7 +66,7 @@ QString ScriptedMediaPlayer::status() const {
 }
 
 void ScriptedMediaPlayer::set_current_position(double seconds) {
-    calls << QStringLiteral("seek %1").arg(seconds);
+    log(QStringLiteral("seek %1").arg(seconds));
     position_ = seconds;
 }
 
@@ -77,11 +82,11 @@ QString ScriptedMediaPlayer::current_media_duration() const {
 }
 
 void ScriptedMediaPlayer::set_volume(int value) {
-    calls << QStringLiteral("volume %1").arg(value);
+    log(QStringLiteral("volume %1").arg(value));
     volume = value;
 }
 
 void ScriptedMediaPlayer::set_mute(bool mute) {
-    calls << QStringLiteral("mute %1").arg(mute ? 1 : 0);
+    log(QStringLiteral("mute %1").arg(mute ? 1 : 0));
     muted = mute;
 }

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 // A MediaPlayer whose media do what the test says, at once: play() starts the URL
 // (state 3) unless the test marked it as failing (state 10, no medium); finish()
 // plays the medium to its end. Every call is logged in order.
@@ -20,6 +22,8 @@ public:
 
     // Log: "url <u>", "play", "pause", "stop", "close", "seek <s>", "volume <v>", "mute <0|1>".
     QStringList calls;
+    // Runs at each logged call, before the call takes effect.
+    std::function<void(const QString& call)> on_call;
     // The URLs that play() started, in order (failed starts included).
     QStringList started;
     int volume = 100;
@@ -45,6 +49,8 @@ public:
     QString duration_of(const QString& address) override { return durations_.value(address); }
 
 private:
+    void log(const QString& call);
+
     QSet<QString> failing_;
     QHash<QString, QString> durations_;
     QString url_;

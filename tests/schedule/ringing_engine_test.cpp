@@ -1,0 +1,597 @@
+// A school day in simulated time: 时钟1 hands the seconds to the engine, the
+// scripted player, relay port and speech engine write what reaches the outside
+// onto one timeline.
+#include "schedule/ringing_engine.h"
+
+#include "app/grid_control.h"
+#include "platform/second_ticker.h"
+#include "platform/serial_port.h"
+#include "support/scripted_media_player.h"
+#include "support/test_window.h"
+#include "support/timetable.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Note = std::function<void(const QString&)>;
+
+// The relay codes of the sample installation: on 42, off 41, query 43.
+class RecordingPort final : public SerialPort {
+public:
+    explicit RecordingPort(Note note) : note_(std::move(note)) {}
+    void set_port_number(int number) override { number_ = number; }
+    int port_number() const override { return number_; }
+    void set_baud_rate(int baud) override { baud_ = baud; }
+    int baud_rate() const override { return baud_; }
+    void start() override {}
+    void stop() override {}
+    void send(const QByteArray& bytes) override {
+        static const QHash<QByteArray, QString> names{
+            {"\x42", "on"}, {"\x41", "off"}, {"\x43", "query"}};
+        note_(names.value(bytes, QString::fromLatin1(bytes.toHex(' '))));
+    }
+
+private:
+    Note note_;
+    int number_ = 1;
+    int baud_ = 9600;
+};
+
+// Notes a text handed over, and a stop only when it cuts a text being spoken.
+class RecordingSpeech final : public SpeechEngine {
+public:
+    explicit RecordingSpeech(Note note) : note_(std::move(note)) {}
+    void speak(const QString&) override {
+        speaking_ = true;
+        note_("speak");
+    }
+    bool speak_to_file(const QString&, const QString&) override { return true; }
+    void stop() override {
+        if (speaking_) note_("hush");
+        speaking_ = false;
+    }
+    void reset() override {}
+
+private:
+    Note note_;
+    bool speaking_ = false;
+};
+
+const QDate tuesday(2026, 9, 1);
+const QDate wednesday(2026, 9, 2);
+const QString station_one = "http://127.0.0.1:8000/one.mp3";
+const QString station_two = "http://127.0.0.1:8000/two.mp3";
+
+// What the engine says on the timeline before an 08:00:00 row with a lead of 5 s.
+const QStringList lead_prefix{"07:59:55.001 on", "07:59:55.001 query"};
+
+// A main window on simulated time whose outside effects land on `timeline`.
+struct SchoolDay {
+    SchoolDay() {
+        auto owned = std::make_unique<ScriptedMediaPlayer>();
+        player = owned.get();
+        player->on_call = [this](const QString& call) { player_call(call); };
+        w.window.set_player(std::move(owned));
+        state.player_controls = player;
+        w.window.set_port(std::make_unique<RecordingPort>(note()));
+        state.speech_engine = std::make_unique<RecordingSpeech>(note());
+
+        state.relay_on_code = "42";
+        state.relay_off_code = "41";
+        state.relay_query_code = "43";
+        state.amp_lead_seconds = 5;
+        state.broadcast_seconds = 20;
+        for (const QString& url : {station_one, station_two}) state.station_urls.append(url);
+        state.timetable_station = 2;
+
+        bell("上课铃.mp3", "2.5");
+        bell("下课.mp3", "1.2");
+        bell("放学.MP3", "1");  // copied from Windows
+        bell("语音.wav", "4");
+        for (const QString track : {"一.mp3", "二.mp3"}) {
+            w.base.write("音乐/" + track, "x");
+            state.music_list.append(w.base.file("音乐/" + track));
+        }
+        state.track_index = 2;
+
+        // Today's forecast is already in 标签3: speaking it needs no fetch.
+        w.window.ui.标签3->setText("北京 晴 25度");
+        state.weather_fetch_date = w.clock.now().date().toString("yy-MM-dd");
+        w.window.ui.多功能条1->setMaximum(7);  // the length of a medium played earlier
+
+        wire_ringing_engine(w.window);
+    }
+
+    Note note() {
+        return [this](const QString& what) {
+            timeline << w.clock.now().toString("HH:mm:ss.zzz") + ' ' + what;
+        };
+    }
+
+    // A bell file of the test's installation and the length the player gives it.
+    void bell(const QString& name, const QString& duration) {
+        w.base.write("铃声/" + name, "x");
+        player->set_duration(w.base.file("铃声/" + name), duration);
+    }
+
+    // A path of the installation without its folder; stream addresses stay whole.
+    QString shown(const QString& url) const {
+        return url.startsWith(state.base_dir + '/') ? url.mid(state.base_dir.size() + 1) : url;
+    }
+
+    // A file that is not there plays nothing, as the real player does.
+    void player_call(const QString& call) {
+        if (call.startsWith("url ")) {
+            const QString url = call.mid(4);
+            if (url.startsWith('/') && !QFile::exists(url)) player->fail(url);
+        } else if (call == "play" && !player->url().isEmpty()) {
+            note()("play " + shown(player->url()));
+        } else if (call == "stop" && player->play_state() == MediaPlayer::state_playing) {
+            note()("stop " + shown(player->url()));
+        }
+    }
+
+    // Starts 时钟1 at `start` and runs the day until `until`.
+    void run(const QDateTime& start, const QList<TimetableRow>& rows, const QDateTime& until) {
+        w.clock.set(start);
+        set_timetable(w.window, rows);
+        w.window.时钟1->start();
+        w.scheduler.advance_to(until);
+    }
+    void run_morning(const QList<TimetableRow>& rows, QTime until = QTime(8, 1)) {
+        run(QDateTime(tuesday, QTime(7, 59, 50)), rows, QDateTime(tuesday, until));
+    }
+
+    QString off_time() const { return state.amp_off_time.toString("HH:mm:ss.zzz"); }
+    QString song() const { return w.window.ui.当前歌曲->text(); }
+
+    QStringList timeline;  // outlives the window, which may still note things as it goes
+    TestWindow w{QDateTime(tuesday, QTime(7, 59, 50))};
+    ProgramState& state = w.state;
+    ScriptedMediaPlayer* player = nullptr;
+};
+
+class RingingEngine : public ::testing::Test, protected SchoolDay {};
+
+TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
+    struct Case {
+        const char* entry;
+        std::function<void(SchoolDay&)> setup;
+        QStringList after_lead;  // the timeline after the on code 5 s ahead
+        const char* off_time;
+        const char* song;
+        const char* kind;
+    };
+    const auto none = [](SchoolDay&) {};
+    const Case cases[] = {
+        {"上课铃",
+         none,
+         {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:03.001 off", "08:00:03.001 query",
+          "08:00:03.001 stop 铃声/上课铃.mp3"},
+         "08:00:03.301",
+         "上课铃",
+         "铃声"},
+        {"放学",
+         none,  // the extension's letter case does not matter
+         {"08:00:00.001 play 铃声/放学.MP3", "08:00:02.001 off", "08:00:02.001 query",
+          "08:00:02.001 stop 铃声/放学.MP3"},
+         "08:00:02.301",
+         "放学",
+         "铃声"},
+        // A missing file: everything as if it played, from the length played before.
+        {"缺失",
+         none,
+         {"08:00:00.001 play 铃声/缺失.mp3", "08:00:08.001 off", "08:00:08.001 query"},
+         "08:00:08.301",
+         "缺失",
+         "铃声"},
+        {"+下课",
+         none,  // a leading "+" makes no combined entry
+         {"08:00:00.001 play 铃声/+下课.mp3", "08:00:08.001 off", "08:00:08.001 query"},
+         "08:00:08.301",
+         "+下课",
+         "铃声"},
+        {"语音朗读",
+         none,
+         {"08:00:00.001 play 铃声/语音朗读.mp3", "08:00:00.301 play 铃声/语音.wav",
+          "08:00:05.001 off", "08:00:05.001 query", "08:00:05.001 stop 铃声/语音.wav"},
+         "08:00:05.601",
+         "语音朗读",
+         "铃声"},
+        {"播电台",
+         none,
+         {"08:00:00.001 play 铃声/播电台.mp3", "08:00:00.301 play " + station_two,
+          "08:00:20.001 off", "08:00:20.001 query", "08:00:20.001 stop " + station_two},
+         "08:00:20.301",
+         "播电台",
+         "铃声"},
+        {"放音乐",
+         none,
+         {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:00.301 play 音乐/二.mp3", "08:00:20.001 off",
+          "08:00:20.001 query", "08:00:20.001 stop 音乐/二.mp3"},
+         "08:00:20.301",
+         "二.mp3",
+         "音乐"},
+        // The switch-off comes while the forecast is still spoken and cuts it.
+        {"天气预报",
+         none,
+         {"08:00:00.001 play 铃声/天气预报.mp3", "08:00:00.301 speak", "08:00:30.001 off",
+          "08:00:30.001 query", "08:00:30.001 hush"},
+         "08:00:30.301",
+         "天气预报",
+         "铃声"},
+        {"上课铃+下课",
+         none,
+         {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:03.301 stop 铃声/上课铃.mp3",
+          "08:00:03.301 play 铃声/下课.mp3", "08:00:05.001 off", "08:00:05.001 query",
+          "08:00:05.001 stop 铃声/下课.mp3"},
+         "08:00:05.601",
+         "下课",
+         "铃声"},
+        {"缺失+下课",
+         none,
+         {"08:00:00.001 play 铃声/缺失.mp3", "08:00:08.301 play 铃声/下课.mp3", "08:00:10.001 off",
+          "08:00:10.001 query", "08:00:10.001 stop 铃声/下课.mp3"},
+         "08:00:10.601",
+         "下课",
+         "铃声"},
+        {"下课+上课铃+放学",
+         none,  // a third part is ignored
+         {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.301 stop 铃声/下课.mp3",
+          "08:00:02.301 play 铃声/上课铃.mp3", "08:00:05.001 off", "08:00:05.001 query",
+          "08:00:05.001 stop 铃声/上课铃.mp3"},
+         "08:00:05.601",
+         "上课铃",
+         "铃声"},
+        {"语音朗读+下课",
+         none,
+         {"08:00:00.001 play 铃声/语音.wav", "08:00:05.301 stop 铃声/语音.wav",
+          "08:00:05.301 play 铃声/下课.mp3", "08:00:07.001 off", "08:00:07.001 query",
+          "08:00:07.001 stop 铃声/下课.mp3"},
+         "08:00:07.601",
+         "下课",
+         "铃声"},
+        {"播电台+下课",
+         none,
+         {"08:00:00.001 play " + station_two, "08:00:20.001 stop " + station_two,
+          "08:00:20.001 play 铃声/下课.mp3", "08:00:22.001 off", "08:00:22.001 query",
+          "08:00:22.001 stop 铃声/下课.mp3"},
+         "08:00:22.301",
+         "下课",
+         "铃声"},
+        {"放音乐+下课",
+         none,
+         {"08:00:00.001 play 音乐/二.mp3", "08:00:20.001 stop 音乐/二.mp3",
+          "08:00:20.001 play 铃声/下课.mp3", "08:00:22.001 off", "08:00:22.001 query",
+          "08:00:22.001 stop 铃声/下课.mp3"},
+         "08:00:22.301",
+         "下课",
+         "铃声"},
+        // The second part cuts the forecast 25 s after it was handed over.
+        {"天气预报+下课",
+         none,
+         {"08:00:00.001 speak", "08:00:25.001 hush", "08:00:25.001 play 铃声/下课.mp3",
+          "08:00:27.001 off", "08:00:27.001 query", "08:00:27.001 stop 铃声/下课.mp3"},
+         "08:00:27.301",
+         "下课",
+         "铃声"},
+        // Without a forecast there is nothing to wait for.
+        {"天气预报+下课",
+         [](SchoolDay& t) { t.state.speech_engine.reset(); },
+         {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.001 off", "08:00:02.001 query",
+          "08:00:02.001 stop 铃声/下课.mp3"},
+         "08:00:02.301",
+         "下课",
+         "铃声"},
+        {"放音乐+下课",
+         [](SchoolDay& t) { t.state.music_list.clear(); },
+         {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.001 off", "08:00:02.001 query",
+          "08:00:02.001 stop 铃声/下课.mp3"},
+         "08:00:02.301",
+         "下课",
+         "铃声"},
+        // Outside what exists: that part plays nothing, the other steps go on.
+        {"放音乐+下课",
+         [](SchoolDay& t) { t.state.track_index = 3; },
+         {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.001 off", "08:00:02.001 query",
+          "08:00:02.001 stop 铃声/下课.mp3"},
+         "08:00:02.301",
+         "下课",
+         "铃声"},
+        {"放音乐",
+         [](SchoolDay& t) { t.state.track_index = 3; },
+         {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:20.001 off", "08:00:20.001 query"},
+         "08:00:20.301",
+         "放音乐",
+         "铃声"},
+        {"放音乐",
+         [](SchoolDay& t) { t.state.music_list.clear(); },
+         {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:20.001 off", "08:00:20.001 query"},
+         "08:00:20.301",
+         "放音乐",
+         "铃声"},
+        {"播电台",
+         [](SchoolDay& t) { t.state.timetable_station = 0; },
+         {"08:00:00.001 play 铃声/播电台.mp3", "08:00:20.001 off", "08:00:20.001 query"},
+         "08:00:20.301",
+         "播电台",
+         "铃声"},
+        {"播电台+下课",
+         [](SchoolDay& t) { t.state.timetable_station = 3; },
+         {"08:00:20.001 play 铃声/下课.mp3", "08:00:22.001 off", "08:00:22.001 query",
+          "08:00:22.001 stop 铃声/下课.mp3"},
+         "08:00:22.301",
+         "下课",
+         "铃声"},
+        // No second part: it plays as a missing bell after the first.
+        {"下课+",
+         none,
+         {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.301 stop 铃声/下课.mp3",
+          "08:00:02.301 play 铃声/.mp3", "08:00:04.001 off", "08:00:04.001 query"},
+         "08:00:04.601",
+         "",
+         "铃声"},
+    };
+    for (const Case& c : cases) {
+        SchoolDay t;
+        c.setup(t);
+        t.run_morning({{"08:00:00", c.entry}});
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(t.timeline, lead_prefix + c.after_lead);
+        EXPECT_EQ(t.off_time(), c.off_time);
+        EXPECT_EQ(t.song(), c.song);
+        EXPECT_EQ(t.state.playback_kind, c.kind);
+        EXPECT_EQ(t.state.last_rung_row, 1);
+    }
+}
+
+TEST_F(RingingEngine, TheLeadTimeSetsWhenTheOnCodeGoesOut) {
+    struct Case {
+        int lead;
+        QDateTime start;
+        QString time;
+        QString entry;
+        QDateTime until;
+        QStringList timeline;
+    };
+    const QDateTime early(tuesday, QTime(7, 59, 50));
+    const QDateTime later(tuesday, QTime(8, 1));
+    const Case cases[] = {
+        {5,
+         early,
+         "08:00:00",
+         "上课铃",
+         later,
+         {"07:59:55.001 on", "07:59:55.001 query", "08:00:00.001 play 铃声/上课铃.mp3",
+          "08:00:03.001 off", "08:00:03.001 query", "08:00:03.001 stop 铃声/上课铃.mp3"}},
+        {0,
+         early,
+         "08:00:00",
+         "上课铃",
+         later,
+         {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:00.001 on", "08:00:00.001 query",
+          "08:00:03.001 off", "08:00:03.001 query", "08:00:03.001 stop 铃声/上课铃.mp3"}},
+        // The on code of lead 0 follows the start of a combined entry, not its first wait.
+        {0,
+         early,
+         "08:00:00",
+         "上课铃+下课",
+         later,
+         {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:00.001 on", "08:00:00.001 query",
+          "08:00:03.301 stop 铃声/上课铃.mp3", "08:00:03.301 play 铃声/下课.mp3",
+          "08:00:05.001 off", "08:00:05.001 query", "08:00:05.001 stop 铃声/下课.mp3"}},
+        {-2,
+         early,
+         "08:00:00",
+         "上课铃",
+         later,
+         {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:02.001 on", "08:00:02.001 query",
+          "08:00:03.001 off", "08:00:03.001 query", "08:00:03.001 stop 铃声/上课铃.mp3"}},
+        // The lead reaches back into yesterday, where the row's moment is not.
+        {5,
+         QDateTime(tuesday, QTime(23, 59, 50)),
+         "00:00:03",
+         "上课铃",
+         QDateTime(wednesday, QTime(0, 1)),
+         {"00:00:03.001 play 铃声/上课铃.mp3", "00:00:06.001 off", "00:00:06.001 query",
+          "00:00:06.001 stop 铃声/上课铃.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SchoolDay t;
+        t.state.amp_lead_seconds = c.lead;
+        t.run(c.start, {{c.time, c.entry}}, c.until);
+        EXPECT_EQ(t.timeline, c.timeline) << c.lead << ' ' << c.entry.toStdString();
+    }
+}
+
+TEST_F(RingingEngine, TwoRowsInOneSecondRingInRowOrderAndTheLastOneStays) {
+    run_morning({{"07:00:00", "预备铃"}, {"08:00:00", "上课铃"}, {"08:00:00", "下课"}});
+    EXPECT_EQ(timeline, (QStringList{"07:59:55.001 on", "07:59:55.001 query", "07:59:55.001 on",
+                                     "07:59:55.001 query", "08:00:00.001 play 铃声/上课铃.mp3",
+                                     "08:00:00.001 stop 铃声/上课铃.mp3",
+                                     "08:00:00.001 play 铃声/下课.mp3", "08:00:02.001 off",
+                                     "08:00:02.001 query", "08:00:02.001 stop 铃声/下课.mp3"}));
+    EXPECT_EQ(state.last_rung_row, 3);
+    EXPECT_EQ(song(), "下课");
+    EXPECT_EQ(off_time(), "08:00:02.301");
+    GridControl* grid = w.window.ui.高级表格1;
+    EXPECT_EQ(grid->cursor_row(), 3);
+    for (int row : {1, 2}) EXPECT_EQ(grid->background(row, 0), 12607488) << row;
+    for (int column : {0, 1}) EXPECT_EQ(grid->background(3, column), 255) << column;
+}
+
+TEST_F(RingingEngine, TheWeekdayInForceChoosesTheRows) {
+    struct Case {
+        int override_on;
+        int weekday;
+        const char* rung;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, 0, "下课", "本日执行周三打铃"},    // today: Wednesday
+        {1, 1, "上课铃", "本日执行周日打铃"},  // Sunday's rows on a Wednesday
+    };
+    for (const Case& c : cases) {
+        SchoolDay t;
+        t.state.weekday_override = c.override_on;
+        t.state.timetable_weekday = c.weekday;
+        t.run(QDateTime(wednesday, QTime(7, 59, 58)),
+              {{"08:00:00", "上课铃", {1}}, {"08:00:00", "下课", {4}}},
+              QDateTime(wednesday, QTime(8, 0, 1)));
+        EXPECT_EQ(t.song(), c.rung) << c.shown;
+        EXPECT_EQ(t.state.timetable_weekday, c.override_on ? c.weekday : 4) << c.shown;
+        EXPECT_EQ(t.w.window.ui.周态->text(), c.shown);
+    }
+}
+
+TEST_F(RingingEngine, AHeldAmplifierStaysOnUntilABroadcastReleasesIt) {
+    struct Case {
+        const char* second_entry;
+        std::function<void(SchoolDay&)> setup;
+        int held_after;
+        QStringList switch_offs;
+    };
+    const auto none = [](SchoolDay&) {};
+    const Case cases[] = {
+        {"下课", none, 1, {}},
+        {"播电台", none, 0, {"08:01:20.001 off"}},
+        {"下课+播电台", none, 0, {"08:01:22.001 off"}},
+        {"放音乐", none, 0, {"08:01:20.001 off"}},
+        {"放音乐+下课", none, 0, {"08:01:22.001 off"}},
+        {"放音乐", [](SchoolDay& t) { t.state.music_list.clear(); }, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SchoolDay t;
+        c.setup(t);
+        t.state.amp_held_on = 1;
+        t.run_morning({{"08:00:00", "上课铃"}, {"08:01:00", c.second_entry}}, QTime(8, 2));
+        QStringList offs;
+        for (const QString& line : t.timeline)
+            if (line.endsWith(" off")) offs << line;
+        EXPECT_EQ(offs, c.switch_offs) << c.second_entry;
+        EXPECT_EQ(t.state.amp_held_on, c.held_after) << c.second_entry;
+        EXPECT_TRUE(t.timeline.contains("08:00:00.001 play 铃声/上课铃.mp3")) << c.second_entry;
+    }
+}
+
+// The on code 5 s ahead of a bell must not be undone by the switch-off of the
+// bell before it.
+TEST_F(RingingEngine, NoSwitchOffWhileTheLeadOfALaterRowHasBegun) {
+    struct Case {
+        const char* next_time;
+        QList<int> next_days;
+        bool switched_off_between;
+    };
+    const Case cases[] = {
+        {"08:00:05", {1, 2, 3, 4, 5, 6, 7}, false},
+        {"08:00:05", {1}, true},                    // not today: no lead began
+        {"08:00:09", {1, 2, 3, 4, 5, 6, 7}, true},  // its lead begins after the switch-off
+    };
+    for (const Case& c : cases) {
+        SchoolDay t;
+        t.run_morning({{"08:00:00", "上课铃"}, {c.next_time, "下课", c.next_days}});
+        EXPECT_EQ(t.timeline.contains("08:00:03.001 off"), c.switched_off_between) << c.next_time;
+        EXPECT_EQ(t.timeline.contains("08:00:03.001 stop 铃声/上课铃.mp3"), c.switched_off_between);
+    }
+    run_morning({{"08:00:00", "上课铃"}, {"08:00:05", "下课"}});
+    EXPECT_EQ(timeline.filter(" off"), QStringList{"08:00:07.001 off"});
+}
+
+// A blocking ring would have replaced amp_off_time before the switch-off test:
+// a bell that has just been stopped for a new entry switches nothing off.
+TEST_F(RingingEngine, NoSwitchOffWhileANewEntryIsOnItsWay) {
+    struct Case {
+        const char* next_time;
+        const char* next_entry;
+        QStringList from_three;  // the timeline from 08:00:03 on
+    };
+    const Case cases[] = {
+        // Due in the very second the bell before it switches off.
+        {"08:00:03",
+         "下课",
+         {"08:00:03.001 stop 铃声/上课铃.mp3", "08:00:03.001 play 铃声/下课.mp3",
+          "08:00:05.001 off", "08:00:05.001 query", "08:00:05.001 stop 铃声/下课.mp3"}},
+        // Still in its first part when that second comes.
+        {"08:00:02",
+         "上课铃+下课",
+         {"08:00:05.301 stop 铃声/上课铃.mp3", "08:00:05.301 play 铃声/下课.mp3",
+          "08:00:07.001 off", "08:00:07.001 query", "08:00:07.001 stop 铃声/下课.mp3"}},
+    };
+    for (const Case& c : cases) {
+        SchoolDay t;
+        t.state.amp_lead_seconds = 0;
+        t.run_morning({{"08:00:00", "上课铃"}, {c.next_time, c.next_entry}});
+        QStringList from_three;
+        for (const QString& line : t.timeline)
+            if (line >= "08:00:03" && !line.endsWith(" on") && !line.endsWith("03.001 query"))
+                from_three << line;
+        EXPECT_EQ(from_three, c.from_three) << c.next_entry;
+    }
+}
+
+TEST_F(RingingEngine, ALateTickCatchesUpTheSecondsItMissed) {
+    set_timetable(w.window, {{"08:00:00", "上课铃"}});
+    w.window.时钟1->start();
+    w.scheduler.advance_to(QDateTime(tuesday, QTime(7, 59, 54, 500)));
+    w.clock.set(QDateTime(tuesday, QTime(8, 0, 1, 500)));  // the GUI thread was held 7 s
+    w.scheduler.advance_to(QDateTime(tuesday, QTime(8, 1)));
+    EXPECT_EQ(timeline, (QStringList{"08:00:02.001 on", "08:00:02.001 query",
+                                     "08:00:02.001 play 铃声/上课铃.mp3", "08:00:05.001 off",
+                                     "08:00:05.001 query", "08:00:05.001 stop 铃声/上课铃.mp3"}));
+}
+
+TEST_F(RingingEngine, SecondsJumpedOverAreNeverRung) {
+    set_timetable(w.window, {{"08:00:00", "上课铃"}, {"08:00:30", "下课"}});
+    w.window.时钟1->start();
+    w.scheduler.advance_to(QDateTime(tuesday, QTime(7, 59, 54, 500)));
+    w.clock.set(QDateTime(tuesday, QTime(8, 0, 20, 500)));  // the clock was set forward
+    w.scheduler.advance_to(QDateTime(tuesday, QTime(8, 0, 31, 500)));
+    EXPECT_EQ(timeline, (QStringList{"08:00:25.001 on", "08:00:25.001 query",
+                                     "08:00:30.001 play 铃声/下课.mp3"}));
+
+    // Its switch-off second jumped over too: the amplifier stays on.
+    w.clock.set(QDateTime(tuesday, QTime(8, 0, 45)));
+    w.scheduler.advance_to(QDateTime(tuesday, QTime(8, 2)));
+    EXPECT_EQ(off_time(), "08:00:32.301");
+    EXPECT_EQ(timeline.size(), 3);
+}
+
+TEST_F(RingingEngine, RowsWhoseTimeIsNoTimeOfDayNeverRing) {
+    run(QDateTime(tuesday, QTime(23, 59, 58)),
+        {{"", "上课铃"}, {"8点", "上课铃"}, {"24:00:00", "上课铃"}, {"0:00:60", "上课铃"}},
+        QDateTime(wednesday, QTime(0, 0, 10)));
+    EXPECT_EQ(timeline, QStringList{});
+    EXPECT_EQ(state.last_rung_row, 0);
+}
+
+TEST_F(RingingEngine, TheSwitchOffRunsWithoutRowsUnlessHeld) {
+    state.amp_off_time = QDateTime(tuesday, QTime(7, 59, 52, 900));
+    run_morning({});
+    EXPECT_EQ(timeline, (QStringList{"07:59:52.001 off", "07:59:52.001 query"}));
+
+    SchoolDay held;
+    held.state.amp_held_on = 1;
+    held.state.amp_off_time = QDateTime(tuesday, QTime(7, 59, 52));
+    held.run_morning({});
+    EXPECT_EQ(held.timeline, QStringList{});
+}
+
+// A length of five weeks (a damaged file's header) must not overflow the wait.
+TEST_F(RingingEngine, AnOverlongBellWaitsAsLongAsATimerCan) {
+    bell("长.mp3", "3000000");
+    run_morning({{"08:00:00", "长+下课"}, {"08:00:30", "长"}});
+    const QStringList after_lead{"08:00:00.001 play 铃声/长.mp3", "08:00:25.001 on",
+                                 "08:00:25.001 query", "08:00:30.001 stop 铃声/长.mp3",
+                                 "08:00:30.001 play 铃声/长.mp3"};
+    EXPECT_EQ(timeline, lead_prefix + after_lead);
+    EXPECT_EQ(state.amp_off_time, QDateTime(QDate(2026, 10, 6), QTime(1, 20, 31, 301)));
+}
+
+}  // namespace
