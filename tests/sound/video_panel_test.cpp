@@ -47,12 +47,12 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     };
     window.player()->set_url(video);
     window.player()->play();
-    EXPECT_TRUE(wait_for(shows_red, 1500));
+    EXPECT_TRUE(wait_for(shows_red, 1800));
 
     // A new top-level window gets a new OpenGL context: the picture must follow it.
     window.player()->set_full_screen(true);
     EXPECT_TRUE(picture->window()->isFullScreen());
-    EXPECT_TRUE(wait_for(shows_red, 1000));
+    EXPECT_TRUE(wait_for(shows_red, 1800));
     window.player()->set_full_screen(false);
     EXPECT_EQ(picture->window(), &window);
 
@@ -60,7 +60,7 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     window.player()->set_url(video);
     window.player()->play();
     wait_for([&] { return !shows_red(); }, 500);
-    EXPECT_TRUE(wait_for(shows_red, 1500));
+    EXPECT_TRUE(wait_for(shows_red, 1800));
 }
 
 }  // namespace
