@@ -1,7 +1,7 @@
 #include "app/grid_control.h"
 #include "app/lamp.h"
 #include "platform/second_ticker.h"
-#include "support/main_window_fixture.h"
+#include "support/test_window.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 TEST(MainWindow, HasTheCaptionSizeAndEveryNamedControl) {
-    MainWindowFixture f;
+    TestWindow f;
     EXPECT_EQ(f.window.windowTitle(), "澄川铃声系统v2.0");
     EXPECT_EQ(f.window.size(), QSize(861, 555));
 
@@ -46,7 +46,7 @@ TEST(MainWindow, HasTheCaptionSizeAndEveryNamedControl) {
 }
 
 TEST(MainWindow, HasTheMenusInOrder) {
-    MainWindowFixture f;
+    TestWindow f;
     QStringList titles;
     for (QAction* action : f.window.menuBar()->actions()) titles << action->text();
     EXPECT_EQ(titles, QStringList({"文件&F", "查看&V", "系统设置&E", "重加载系统", "帮助&H"}));
@@ -70,7 +70,7 @@ TEST(MainWindow, HasTheMenusInOrder) {
 }
 
 TEST(MainWindow, ClosingOnlyHides) {
-    MainWindowFixture f;
+    TestWindow f;
     f.window.show();
     EXPECT_TRUE(f.window.isVisible());
     EXPECT_FALSE(f.window.close());

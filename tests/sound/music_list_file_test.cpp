@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "platform/text.h"
-#include "support/sound_window.h"
+#include "support/test_window.h"
 #include "support/temp_dir.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,7 +21,7 @@ protected:
     QByteArray file() const { return dir.read(QStringLiteral("list.emp")); }
 
     TempDir dir;
-    SoundWindow w;
+    TestWindow w;
 };
 
 QByteArray gbk(const char* utf8) { return text::to_gbk(QString::fromUtf8(utf8)); }

@@ -4,7 +4,7 @@
 #include "platform/system_serial_port.h"
 #include "platform/windows_colour.h"
 #include "sound/relay.h"
-#include "support/main_window_fixture.h"
+#include "support/test_window.h"
 #include "support/relay_board.h"
 
 #include <QAction>
@@ -43,18 +43,18 @@ const QByteArray off_frame = bytes_of({0xA0, 0x01, 0x00, 0xA1});
 const QByteArray query_frame = bytes_of({0xA0, 0x02, 0x00, 0xA2});
 
 // Port 1 of the window is the link <dir>/ttyS0 to the board's side of the line.
-class RelayLine : public ::testing::Test, protected MainWindowFixture {
+class RelayLine : public ::testing::Test, protected TestWindow {
 protected:
     RelayLine()
         : board({on_frame, off_frame, query_frame, bytes_of({0xA0, 0x02, 0x01, 0xA3}),
                  bytes_of({0xA0, 0x02, 0x02, 0xA4})}) {
-        state->relay_on_code = "A0 01 01 A2";
-        state->relay_off_code = "a0 01 00 a1";
-        state->relay_query_code = "A0 02 00 A2";
-        state->relay_on_reply = "A0 2 1 A3";
-        state->relay_off_reply = "A0 2 2 A4";
-        QFile::link(board.slave_path(), dir.file("ttyS0"));
-        auto serial = std::make_unique<SystemSerialPort>(dir.file("ttyS%1"));
+        state.relay_on_code = "A0 01 01 A2";
+        state.relay_off_code = "a0 01 00 a1";
+        state.relay_query_code = "A0 02 00 A2";
+        state.relay_on_reply = "A0 2 1 A3";
+        state.relay_off_reply = "A0 2 2 A4";
+        QFile::link(board.slave_path(), base.file("ttyS0"));
+        auto serial = std::make_unique<SystemSerialPort>(base.file("ttyS%1"));
         port = serial.get();
         port->set_port_number(1);
         window.set_port(std::move(serial));
@@ -98,7 +98,7 @@ TEST_F(RelayLine, ButtonsSwitchTheBoardAndTheQueryColoursTheLamp) {
     query();
     EXPECT_TRUE(wait_for([&] { return lamp() == windows_colour::black; }));
     EXPECT_EQ(board.received, query_frame + on_frame + query_frame + off_frame + query_frame);
-    EXPECT_EQ(state->relay_reply_buffer, "A0 2 2 A4 ");
+    EXPECT_EQ(state.relay_reply_buffer, "A0 2 2 A4 ");
 
     // Stopped, the port sends nothing until the next query starts it again.
     port->stop();
@@ -111,11 +111,11 @@ TEST_F(RelayLine, ButtonsSwitchTheBoardAndTheQueryColoursTheLamp) {
 TEST_F(RelayLine, SettingsTestSendsTheTypedCodeNotTheSavedOne) {
     query();
     ASSERT_TRUE(wait_for([&] { return lamp() == windows_colour::black; }));
-    ASSERT_FALSE(state->relay_reply_buffer.isEmpty());
+    ASSERT_FALSE(state.relay_reply_buffer.isEmpty());
 
-    state->relay_on_code = "42";
+    state.relay_on_code = "42";
     send_relay_code(window, "a0 01 01 a2");
-    EXPECT_EQ(state->relay_reply_buffer, "");
+    EXPECT_EQ(state.relay_reply_buffer, "");
     ASSERT_TRUE(received(query_frame + on_frame));
     EXPECT_TRUE(board.on);
 }
@@ -146,5 +146,5 @@ TEST_F(RelayLine, UnpluggedBoardChangesNothing) {
     query();  // the hung-up line cannot be opened again
     EXPECT_FALSE(port->is_open());
     EXPECT_EQ(lamp(), windows_colour::green);
-    EXPECT_EQ(state->relay_reply_buffer, "");
+    EXPECT_EQ(state.relay_reply_buffer, "");
 }

@@ -2,7 +2,7 @@
 #include "platform/windows_colour.h"
 #include "sound/relay.h"
 #include "sound/relay_code.h"
-#include "support/main_window_fixture.h"
+#include "support/test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(HexCodeToBytes, ConvertsEachBlankSeparatedPart) {
 namespace {
 
 // No port: sends only clear the buffer, and bytes are handed in directly.
-class RelayReply : public ::testing::Test, protected MainWindowFixture {
+class RelayReply : public ::testing::Test, protected TestWindow {
 protected:
     int lamp() const { return window.ui.电路1->colour(); }
 };
@@ -83,8 +83,8 @@ TEST_F(RelayReply, LampFollowsTheWholeReplySinceTheLastSend) {
         {"0 A 42 FF", "41", {0x00, 0x0A, 0x42, 0xFF}, {unchanged, unchanged, unchanged, green}},
     };
     for (const Case& c : cases) {
-        state->relay_on_reply = QString::fromUtf8(c.on_reply);
-        state->relay_off_reply = QString::fromUtf8(c.off_reply);
+        state.relay_on_reply = QString::fromUtf8(c.on_reply);
+        state.relay_off_reply = QString::fromUtf8(c.off_reply);
         window.ui.电路1->set_colour(unchanged);
         send_relay_code(window, "43");
         for (std::size_t i = 0; i < c.bytes.size(); ++i) {
@@ -96,24 +96,24 @@ TEST_F(RelayReply, LampFollowsTheWholeReplySinceTheLastSend) {
 }
 
 TEST_F(RelayReply, BufferHoldsUpperCaseHexAndEverySendClearsIt) {
-    state->relay_on_reply = "0 A 42 FF 1";
+    state.relay_on_reply = "0 A 42 FF 1";
     for (int value : {0x00, 0x0A, 0x42, 0xFF}) relay_byte_received(window, value);
-    EXPECT_EQ(state->relay_reply_buffer, "0 A 42 FF ");
+    EXPECT_EQ(state.relay_reply_buffer, "0 A 42 FF ");
 
     send_relay_code(window, "A0 01 01 A2");  // a settings test button's send
-    EXPECT_EQ(state->relay_reply_buffer, "");
+    EXPECT_EQ(state.relay_reply_buffer, "");
     relay_byte_received(window, 0x42);
     send_relay_on(window);
-    EXPECT_EQ(state->relay_reply_buffer, "");
+    EXPECT_EQ(state.relay_reply_buffer, "");
 }
 
 TEST_F(RelayReply, EndlessChatterNeitherGrowsTheBufferNorChangesTheLamp) {
-    state->relay_on_reply = "42";
-    state->relay_off_reply = "41 41";
+    state.relay_on_reply = "42";
+    state.relay_off_reply = "41 41";
     relay_byte_received(window, 0x42);
     ASSERT_EQ(lamp(), windows_colour::green);
     for (int i = 0; i < 10000; ++i) relay_byte_received(window, 0x41);
-    EXPECT_LE(state->relay_reply_buffer.size(), 9);
+    EXPECT_LE(state.relay_reply_buffer.size(), 9);
     EXPECT_EQ(lamp(), windows_colour::green);
 
     send_relay_off(window);

@@ -17,7 +17,7 @@
 #include "support/media_files.h"
 #include "support/mpv_test_options.h"
 #include "support/scripted_media_player.h"
-#include "support/sound_window.h"
+#include "support/test_window.h"
 #include "support/temp_dir.h"
 #include "support/wait_for.h"
 
@@ -49,7 +49,7 @@ protected:
     void tick() { progress_tick(w.window); }
 
     TempDir dir;
-    SoundWindow w;
+    TestWindow w;
     ScriptedMediaPlayer* player;
     Ui::MainWindow& ui = w.window.ui;
 };

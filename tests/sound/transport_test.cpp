@@ -7,7 +7,7 @@
 #include "support/media_files.h"
 #include "support/mpv_test_options.h"
 #include "support/scripted_media_player.h"
-#include "support/sound_window.h"
+#include "support/test_window.h"
 #include "support/temp_dir.h"
 #include "support/wait_for.h"
 
@@ -39,7 +39,7 @@ protected:
     MainWindow& window() { return w.window; }
     Ui::MainWindow& ui() { return w.window.ui; }
 
-    SoundWindow w;
+    TestWindow w;
     ScriptedMediaPlayer* player;
 };
 
@@ -318,7 +318,7 @@ protected:
         wire_transport(window);
     }
 
-    SoundWindow w;
+    TestWindow w;
     ProgramState& state = w.state;
     MainWindow& window = w.window;
     TempDir dir;

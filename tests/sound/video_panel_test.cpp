@@ -1,9 +1,12 @@
 #include "platform/video_panel.h"
+
+#include "app/main_window.h"
+#include "app/platform_services.h"
+#include "app/program_state.h"
 #include "platform/clock.h"
 #include "platform/mpv_video_widget.h"
 #include "sound/media_player_setup.h"
 #include "support/mpv_test_options.h"
-#include "support/sound_window.h"
 #include "support/temp_dir.h"
 #include "support/wait_for.h"
 

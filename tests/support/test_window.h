@@ -9,7 +9,7 @@
 // A main window over a fresh state whose base_dir is a temporary folder, with
 // simulated time starting at `start`.
 struct TestWindow {
-    explicit TestWindow(const QDateTime& start);
+    explicit TestWindow(const QDateTime& start = QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
 
     TempDir base;
     ProgramState state;
