@@ -72,6 +72,11 @@ private:
         return state().track_index >= 1 && state().track_index <= state().music_list.size();
     }
     void start_station() const;
+    // A forecast that waited for the day's first fetch may be spoken after a later
+    // entry has already started: that entry's stop would have cut it.
+    void silence_stale_forecast(int spoken) const {
+        if (spoken == 1 && state().speech_engine) state().speech_engine->stop();
+    }
     void start(const QString& path, std::function<void()> then) const;
 
     void first_part(const QString& first, const QString& second) const;
@@ -151,7 +156,10 @@ void EntryRun::first_part(const QString& first, const QString& second) const {
         set_song(word_weather);
         stop_all_playback(*window_);
         speak_weather(*window_, [run, then_second](int spoken) {
-            if (!run.current()) return;
+            if (!run.current()) {
+                run.silence_stale_forecast(spoken);
+                return;
+            }
             if (spoken == 1)
                 run.after(weather_first_part_ms, then_second);
             else
@@ -196,7 +204,10 @@ void EntryRun::special_plain_part(const QString& part) const {
     } else if (part == word_weather) {
         s.amp_off_time = now().addSecs(weather_switch_off_seconds);
         stop_all_playback(*window_);
-        speak_weather(*window_);
+        const EntryRun run = *this;
+        speak_weather(*window_, [run](int spoken) {
+            if (!run.current()) run.silence_stale_forecast(spoken);
+        });
     } else if (part == word_music) {
         s.amp_off_time = now().addSecs(s.broadcast_seconds);
         if (music_available()) {

@@ -4,6 +4,9 @@
 #include "schedule/ringing_engine.h"
 
 #include "app/grid_control.h"
+#include "app/platform_services.h"
+#include "platform/text.h"
+#include "sound/weather.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
 #include "support/scripted_media_player.h"
@@ -14,6 +17,9 @@
 #include <QHash>
 #include <QLabel>
 #include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -595,3 +601,74 @@ TEST_F(RingingEngine, AnOverlongBellWaitsAsLongAsATimerCan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A weather page server that holds its answer until the test releases it, as a
+// slow network would.
+class SlowPageServer {
+public:
+    SlowPageServer() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    request_ += socket->readAll();
+                    if (request_.contains("\r\n\r\n")) waiting_ = socket;
+                });
+            }
+        });
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort()); }
+    bool asked() const { return waiting_ != nullptr; }
+    void answer(const QByteArray& page) {
+        waiting_->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(page.size()) +
+                        "\r\nConnection: close\r\n\r\n" + page);
+        waiting_->disconnectFromHost();
+    }
+
+private:
+    QTcpServer server_;
+    QByteArray request_;
+    QTcpSocket* waiting_ = nullptr;
+};
+
+// Fourteen Chinese runs and four temperatures where the forecast line takes them.
+QByteArray forecast_page() {
+    return text::to_gbk(QStringLiteral(
+        "<title>天气插件</title><div>今日</div><div>查询</div><b>北京</b><i>晴</i><b>3℃</b><b>-2℃</b>"
+        "<i>北风</i><div>明天</div><div>周三</div><i>多云</i><b>5℃</b><b>0℃</b><i>东风</i>"));
+}
+
+}  // namespace
+
+// The day's first forecast waits for the page; a bell rung meanwhile has already
+// stopped all playback, so the forecast spoken late is cut at once.
+TEST_F(RingingEngine, AForecastThatArrivesAfterALaterBellIsCut) {
+    SlowPageServer server;
+    w.services.install.weather_host = server.host();
+    w.services.install.weather_probe_host = server.host();
+    state.weather_city = "北京";
+    compose_weather_url(w.window);
+    w.window.ui.标签3->clear();
+    state.weather_fetch_date.clear();
+
+    w.clock.set(QDateTime(tuesday, QTime(7, 59, 59, 500)));
+    set_timetable(w.window, {{"08:00:00", "天气预报"}, {"08:00:01", "上课铃"}});
+    w.window.时钟1->start();
+    w.scheduler.advance_to(QDateTime(tuesday, QTime(8, 0, 0, 302)));  // the fetch begins
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.asked(); }, 5000));
+
+    w.scheduler.advance_to(QDateTime(tuesday, QTime(8, 0, 1, 100)));  // 上课铃 rings
+    const std::size_t pending = w.scheduler.pending();
+    server.answer(forecast_page());
+    // The page is read when the fetch asks for its 200 ms wait.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.scheduler.pending() > pending; }, 5000));
+    w.scheduler.advance_to(QDateTime(tuesday, QTime(8, 0, 1, 400)));
+
+    ASSERT_FALSE(w.window.ui.标签3->text().isEmpty());
+    const qsizetype spoken = timeline.indexOf(QRegularExpression(".* speak$"));
+    ASSERT_GE(spoken, 0);
+    EXPECT_TRUE(timeline.value(spoken - 1).endsWith("play 铃声/上课铃.mp3")) << timeline.join('\n').toStdString();
+    EXPECT_TRUE(timeline.value(spoken + 1).endsWith(" hush")) << timeline.join('\n').toStdString();
+}
