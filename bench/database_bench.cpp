@@ -10,10 +10,8 @@
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 
 namespace {
 
@@ -89,13 +87,3 @@ void open_and_close(benchmark::State& bench) {
 BENCHMARK(open_and_close)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

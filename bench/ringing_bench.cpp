@@ -9,10 +9,8 @@
 #include "support/simulated_time.h"
 #include "support/timetable.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 
 namespace {
 
@@ -69,13 +67,3 @@ void tick_ringing_a_row(benchmark::State& bench) {
 BENCHMARK(tick_ringing_a_row)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,11 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTcpServer>
-#include <clocale>
 
 #include "app/initialisation.h"
 #include "app/main_window.h"
@@ -126,13 +124,3 @@ void main_window_created_large(benchmark::State& bench) {
 BENCHMARK(main_window_created_large)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
