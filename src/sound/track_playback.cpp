@@ -37,7 +37,7 @@ void enable_play_and_pause(MainWindow& window) {
     window.ui.暂停按钮->setEnabled(true);
 }
 
-// Steps 3 to 7 of moving to another track: selection, buttons, path, index, play.
+// The common end of moving to another track: selection, buttons, path, index, play.
 void go_to_current_track(MainWindow& window) {
     ProgramState& state = window.state();
     if (music_window_exists()) select_current_track(window);
