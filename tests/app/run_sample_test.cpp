@@ -1,13 +1,8 @@
 // The program itself, started in a copy of the sample installation.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,7 +12,9 @@
 #include <csignal>
 #include <memory>
 
+#include "support/relay_board.h"
 #include "support/temp_dir.h"
+#include "support/wait_for.h"
 
 namespace {
 
@@ -47,47 +44,6 @@ void copy_tree(const QString& from, const QString& to) {
         QFile::copy(source, target);
     }
 }
-
-// The relay board's end of a pseudo-terminal: what the program writes to port 1.
-class RelayLine {
-public:
-    RelayLine() {
-        termios raw{};
-        cfmakeraw(&raw);
-        char name[256] = {};
-        if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) return;
-        slave_path_ = QString::fromLocal8Bit(name);
-        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    }
-    ~RelayLine() {
-        // The slave stays open all along, so the master never sees a hang-up.
-        if (master_ >= 0) ::close(master_);
-        if (slave_ >= 0) ::close(slave_);
-    }
-
-    QString slave_path() const { return slave_path_; }
-
-    // Everything received until `count` bytes have come or `limit_ms` has passed.
-    QByteArray receive(int count, int limit_ms) {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (received_.size() < count && !elapsed.hasExpired(limit_ms)) {
-            char chunk[64];
-            const ssize_t n = ::read(master_, chunk, sizeof chunk);
-            if (n > 0)
-                received_.append(chunk, n);
-            else
-                QThread::msleep(10);
-        }
-        return received_;
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-    QString slave_path_;
-    QByteArray received_;
-};
 
 // A fresh copy of data/sample with its database made by the project's tool, the
 // relay on a pseudo-terminal and every network host on a closed local port.
@@ -131,7 +87,8 @@ public:
     }
 
     TempDir dir;
-    RelayLine line;
+    // The sample's codes: on 42, off 41, query 43; replies 42 and 41.
+    RelayBoard line{{"\x42", "\x41", "\x43", "\x42", "\x41"}};
     bool made_database = false;
 };
 
@@ -146,7 +103,8 @@ TEST(RunSample, RunsUntilTerminatedAndTurnsAwayASecondCopy) {
     ASSERT_TRUE(first->waitForStarted(5000));
     // The state query "43" goes out twice, the second time as the initialisation's
     // last step: start-up is complete.
-    EXPECT_EQ(sample.line.receive(2, 20000), "CC") << first->readAllStandardError().toStdString();
+    EXPECT_TRUE(wait_for([&] { return sample.line.received.size() >= 2; }, 20000));
+    EXPECT_EQ(sample.line.received, "CC") << first->readAllStandardError().toStdString();
     EXPECT_FALSE(first->waitForFinished(1500));
     ASSERT_EQ(first->state(), QProcess::Running);
 
