@@ -1,11 +1,11 @@
 // Loading and rewriting a timetable of 5,000 rows, the way the initialisation and
 // the timetable editor do it (opening with the password check included).
 
-#include "app/database_loading.h"
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
-#include "app/rewrite_table.h"
+#include "core/database_loading.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
+#include "core/rewrite_table.h"
 #include "platform/database.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"

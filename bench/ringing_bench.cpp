@@ -1,9 +1,9 @@
 // One second of the ringing engine over a timetable of 10,000 rows: the ordinary
 // tick, where every row is tested and none is due, and a tick that rings a row.
 
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "schedule/ringing_engine.h"
 #include "support/scripted_media_player.h"
 #include "support/simulated_time.h"

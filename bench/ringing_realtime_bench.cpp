@@ -10,9 +10,9 @@
 #include <map>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "platform/clock.h"
 #include "platform/second_ticker.h"
 #include "schedule/ringing_engine.h"

@@ -8,13 +8,13 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 
-#include "app/initialisation.h"
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "platform/database_script.h"
 #include "platform/system_serial_port.h"
 #include "platform/text.h"
+#include "program/initialisation.h"
 #include "support/scripted_media_player.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"

@@ -1,3 +1,3 @@
-#include "app/start_program.h"
+#include "program/start_program.h"
 
 int main(int argc, char** argv) { return start_program(argc, argv); }

@@ -1,6 +1,6 @@
-#include "app/bell_list.h"
+#include "core/bell_list.h"
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/directory_search.h"
 
 #include <QFileInfo>

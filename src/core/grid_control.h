@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/grid_file.h"
+#include "core/grid_file.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "app/grid_delegate.h"
+#include "core/grid_delegate.h"
 
-#include "app/grid_control.h"
+#include "core/grid_control.h"
 #include "platform/date_time_text.h"
 
 #include <QComboBox>

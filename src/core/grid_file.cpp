@@ -1,4 +1,4 @@
-#include "app/grid_file.h"
+#include "core/grid_file.h"
 
 #include "platform/atomic_file.h"
 

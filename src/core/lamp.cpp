@@ -1,4 +1,4 @@
-#include "app/lamp.h"
+#include "core/lamp.h"
 
 #include "platform/windows_colour.h"
 

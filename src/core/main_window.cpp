@@ -1,6 +1,6 @@
-#include "app/main_window.h"
+#include "core/main_window.h"
 
-#include "app/platform_services.h"
+#include "core/platform_services.h"
 #include "platform/media_player.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"

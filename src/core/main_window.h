@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class MediaPlayer;
@@ -30,6 +31,13 @@ public:
     SerialPort* port() { return port_.get(); }
     void set_port(std::unique_ptr<SerialPort> port);
     PlatformServices& services() { return services_; }
+    // The whole configuration read again ("重新加载", or after a subsystem has
+    // stored new settings). The start-up code sets what that takes when it wires
+    // the window, so the layers below it can ask without knowing it.
+    void set_reload_hook(std::function<void()> hook) { reload_hook_ = std::move(hook); }
+    void reload() {
+        if (reload_hook_) reload_hook_();
+    }
 
     Ui::MainWindow ui;
     SecondTicker* 时钟1;  // ringing engine, while the timetable runs
@@ -46,4 +54,5 @@ private:
     PlatformServices& services_;
     std::unique_ptr<MediaPlayer> player_;
     std::unique_ptr<SerialPort> port_;
+    std::function<void()> reload_hook_;
 };

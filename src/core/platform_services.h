@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 #include "platform/clock.h"
 #include "platform/install_settings.h"
 #include "platform/message_boxes.h"

@@ -1,4 +1,4 @@
-#include "app/program_exit.h"
+#include "core/program_exit.h"
 
 #include <QCoreApplication>
 

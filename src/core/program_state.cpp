@@ -1,6 +1,6 @@
-#include "app/program_state.h"
+#include "core/program_state.h"
 
-#include "app/speech_engine.h"
+#include "platform/speech_engine.h"
 
 ProgramState::ProgramState() = default;
 ProgramState::~ProgramState() = default;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/speech_engine.h"
-#include "app/text_array.h"
+#include "core/text_array.h"
+#include "platform/speech_engine.h"
 
 #include <QDateTime>
 #include <QString>

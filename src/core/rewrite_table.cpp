@@ -1,8 +1,8 @@
-#include "app/rewrite_table.h"
+#include "core/rewrite_table.h"
 
-#include "app/database_loading.h"
-#include "app/main_window.h"
-#include "app/platform_services.h"
+#include "core/database_loading.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
 #include "platform/database.h"
 #include "platform/replace_table.h"
 

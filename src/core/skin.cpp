@@ -1,12 +1,12 @@
-#include "app/skin.h"
+#include "core/skin.h"
 
 #include <QApplication>
 #include <QStyle>
 
-#include "app/program_state.h"
-#include "app/settings.h"
-#include "app/skin_look.h"
-#include "app/skin_table.h"
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "core/skin_look.h"
+#include "core/skin_table.h"
 #include "platform/text.h"
 
 void apply_skin(int n) {

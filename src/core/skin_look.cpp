@@ -1,10 +1,10 @@
-#include "app/skin_look.h"
+#include "core/skin_look.h"
 
 #include <QFile>
 #include <utility>
 #include <vector>
 
-#include "app/skin_table.h"
+#include "core/skin_table.h"
 
 namespace {
 

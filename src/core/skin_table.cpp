@@ -1,4 +1,4 @@
-#include "app/skin_table.h"
+#include "core/skin_table.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "app/espeak_speech_engine.h"
+#include "platform/espeak_speech_engine.h"
 
 #include "platform/atomic_file.h"
 #include "platform/espeak_synthesizer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/speech_engine.h"
 #include "platform/sound_clip_player.h"
+#include "platform/speech_engine.h"
 
 #include <QObject>
 #include <QString>

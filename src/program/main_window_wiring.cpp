@@ -1,8 +1,8 @@
-#include "app/main_window_wiring.h"
+#include "program/main_window_wiring.h"
 
-#include "app/initialisation.h"
-#include "app/main_window.h"
-#include "app/shell.h"
+#include "core/main_window.h"
+#include "program/initialisation.h"
+#include "program/shell.h"
 #include "schedule/ringing_engine.h"
 #include "schedule/run_state_menu.h"
 #include "sound/music_list_wiring.h"
@@ -18,6 +18,6 @@ void wire_main_window(MainWindow& window) {
     wire_run_state(window);
     wire_ringing_engine(window);
     wire_shell(window);
-    QObject::connect(window.ui.action_reload, &QAction::triggered, &window,
-                     [&window] { reload_system(window); });
+    window.set_reload_hook([&window] { reload_system(window); });
+    QObject::connect(window.ui.action_reload, &QAction::triggered, &window, &MainWindow::reload);
 }

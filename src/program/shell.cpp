@@ -1,9 +1,9 @@
-#include "app/shell.h"
+#include "program/shell.h"
 
-#include "app/grid_control.h"
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/grid_control.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "sound/music_list_file.h"
 
 #include <QSystemTrayIcon>

@@ -1,14 +1,14 @@
-#include "app/start_program.h"
+#include "program/start_program.h"
 
-#include "app/espeak_speech_engine.h"
-#include "app/initialisation.h"
-#include "app/main_window.h"
-#include "app/main_window_wiring.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "platform/clock.h"
+#include "platform/espeak_speech_engine.h"
 #include "platform/system_serial_port.h"
 #include "platform/termination_signal.h"
+#include "program/initialisation.h"
+#include "program/main_window_wiring.h"
 #include "sound/media_player_setup.h"
 
 #include <QApplication>

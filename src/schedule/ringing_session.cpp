@@ -1,6 +1,6 @@
 #include "schedule/ringing_session.h"
 
-#include "app/main_window.h"
+#include "core/main_window.h"
 
 RingingSession& ringing_session(MainWindow& window) {
     auto* session = window.findChild<RingingSession*>(QString(), Qt::FindDirectChildrenOnly);

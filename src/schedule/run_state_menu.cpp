@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "app/main_window.h"
+#include "core/main_window.h"
 #include "schedule/timetable_run_state.h"
 #include "schedule/weekday_override.h"
 

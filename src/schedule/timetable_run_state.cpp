@@ -1,8 +1,8 @@
 #include "schedule/timetable_run_state.h"
 
-#include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/settings.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
+#include "core/settings.h"
 #include "platform/second_ticker.h"
 #include "platform/windows_colour.h"
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "platform/date_time_text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "sound/media_player_setup.h"
 
-#include "app/main_window.h"
+#include "core/main_window.h"
 #include "platform/video_panel.h"
 #include "sound/transport.h"
 

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "app/main_window.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
 #include "platform/atomic_file.h"
 #include "platform/text.h"
 

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "app/main_window.h"
+#include "core/main_window.h"
 #include "sound/music_order.h"
 #include "sound/track_playback.h"
 

@@ -1,8 +1,8 @@
 #include "sound/music_order.h"
 
-#include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/settings.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
+#include "core/settings.h"
 
 namespace {
 

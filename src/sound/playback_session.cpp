@@ -1,6 +1,6 @@
 #include "sound/playback_session.h"
 
-#include "app/main_window.h"
+#include "core/main_window.h"
 
 #include <QRandomGenerator>
 

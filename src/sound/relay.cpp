@@ -1,7 +1,7 @@
 #include "sound/relay.h"
 
-#include "app/main_window.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
 #include "platform/serial_port.h"
 #include "platform/windows_colour.h"
 #include "sound/relay_code.h"

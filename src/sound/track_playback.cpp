@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <set>
 
-#include "app/main_window.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
 #include "platform/media_player.h"
 #include "sound/music_list_file.h"
 #include "sound/playback_session.h"

@@ -1,8 +1,8 @@
 #include "sound/transport.h"
 
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "platform/media_player.h"
 #include "platform/text.h"
 #include "sound/playback_session.h"

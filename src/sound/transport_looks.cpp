@@ -1,6 +1,6 @@
 #include "sound/transport_looks.h"
 
-#include "app/main_window.h"
+#include "core/main_window.h"
 
 #include <array>
 

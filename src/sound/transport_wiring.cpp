@@ -1,6 +1,6 @@
 #include "sound/transport_wiring.h"
 
-#include "app/main_window.h"
+#include "core/main_window.h"
 #include "sound/transport.h"
 
 #include <QEvent>

@@ -4,9 +4,9 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "platform/pinyin.h"
 #include "sound/weather_fetch.h"
 

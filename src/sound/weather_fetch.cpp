@@ -1,8 +1,8 @@
 #include "sound/weather_fetch.h"
 
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "platform/http_get.h"
 #include "platform/reachability.h"
 #include "platform/text.h"

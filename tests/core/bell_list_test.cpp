@@ -1,5 +1,5 @@
-#include "app/bell_list.h"
-#include "app/program_state.h"
+#include "core/bell_list.h"
+#include "core/program_state.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/grid_control.h"
-#include "app/grid_file.h"
+#include "core/grid_control.h"
+#include "core/grid_file.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app/grid_control.h"
-#include "app/lamp.h"
+#include "core/grid_control.h"
+#include "core/lamp.h"
 #include "platform/second_ticker.h"
 #include "support/test_window.h"
 

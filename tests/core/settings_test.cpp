@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "core/settings.h"
 #include "platform/text.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "app/skin.h"
+#include "core/skin.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 #include <set>
 
-#include "app/settings.h"
-#include "app/skin_look.h"
-#include "app/skin_table.h"
+#include "core/settings.h"
+#include "core/skin_look.h"
+#include "core/skin_table.h"
 #include "platform/ini_file.h"
 #include "platform/windows_colour.h"
 #include "support/test_window.h"

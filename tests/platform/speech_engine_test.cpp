@@ -1,4 +1,4 @@
-#include "app/espeak_speech_engine.h"
+#include "platform/espeak_speech_engine.h"
 
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "app/initialisation.h"
+#include "program/initialisation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,17 @@
 #include <memory>
 #include <vector>
 
-#include "app/grid_control.h"
-#include "app/lamp.h"
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/grid_control.h"
+#include "core/lamp.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "platform/database_script.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
 #include "platform/text.h"
 #include "platform/windows_colour.h"
+#include "program/main_window_wiring.h"
 #include "support/scripted_media_player.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
@@ -453,6 +454,26 @@ TEST(Initialisation, ReloadReadsTheFilesAgainAndLeavesPlaybackAlone) {
     EXPECT_EQ(state.weekday_override, 3);
     EXPECT_EQ(program.port->sent.size(), 4);
     EXPECT_TRUE(program.window.时钟2->is_active());
+}
+
+// Layers below the start-up code ask for a reload through the window; the
+// wiring makes that, and the menu item, the full reload.
+TEST(Initialisation, ReloadAskedOfTheWindowIsTheWholeReload) {
+    Program program;
+    program.write_school();
+    wire_main_window(program.window);
+    program.start();
+    ASSERT_FALSE(program.ended());
+
+    program.set_setting("标题", "第二中学");
+    program.window.ui.action_reload->trigger();
+    EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
+
+    program.set_setting("标题", "第三中学");
+    program.window.ui.高级表格1->set_row_count(9);
+    program.window.reload();
+    EXPECT_EQ(program.window.ui.透明标签3->text(), "第三中学");
+    EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
 }
 
 // The timetable check ends the program inside the initialisation: the message,

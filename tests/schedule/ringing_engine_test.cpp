@@ -3,12 +3,12 @@
 // onto one timeline.
 #include "schedule/ringing_engine.h"
 
-#include "app/grid_control.h"
-#include "app/platform_services.h"
-#include "platform/text.h"
-#include "sound/weather.h"
+#include "core/grid_control.h"
+#include "core/platform_services.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
+#include "platform/text.h"
+#include "sound/weather.h"
 #include "support/scripted_media_player.h"
 #include "support/test_window.h"
 #include "support/timetable.h"

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "platform/second_ticker.h"
 #include "platform/windows_colour.h"
 #include "schedule/run_state_menu.h"

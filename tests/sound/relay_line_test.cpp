@@ -1,6 +1,6 @@
 // The relay path end to end: the real serial port on the slave side of a
 // pseudo-terminal, a simulated relay board on the master side.
-#include "app/lamp.h"
+#include "core/lamp.h"
 #include "platform/system_serial_port.h"
 #include "platform/windows_colour.h"
 #include "sound/relay.h"

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <random>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/second_ticker.h"
 #include "platform/text.h"

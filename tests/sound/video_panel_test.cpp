@@ -1,8 +1,8 @@
 #include "platform/video_panel.h"
 
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "platform/clock.h"
 #include "platform/mpv_video_widget.h"
 #include "sound/media_player_setup.h"

@@ -11,9 +11,9 @@
 #include <map>
 #include <optional>
 
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "platform/text.h"
 #include "support/simulated_time.h"
 

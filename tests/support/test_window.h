@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/main_window.h"
-#include "app/platform_services.h"
-#include "app/program_state.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
 

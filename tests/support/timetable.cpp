@@ -1,8 +1,8 @@
 #include "support/timetable.h"
 
-#include "app/grid_control.h"
-#include "app/main_window.h"
-#include "app/program_state.h"
+#include "core/grid_control.h"
+#include "core/main_window.h"
+#include "core/program_state.h"
 
 void set_timetable(MainWindow& window, const QList<TimetableRow>& rows) {
     ProgramState& state = window.state();
