@@ -178,33 +178,47 @@ TEST(DatabaseLoading, UnusableTimetableShowsTheMessageAndEndsTheProgram) {
     const QString wrong_order = QStringLiteral(
         "CREATE TABLE 铃声(铃声 varchar,时间 datetime,周一 varchar,周二 varchar,周三 varchar,"
         "周四 varchar,周五 varchar,周六 varchar,周日 varchar)");
+    // Without the password the message names what is missing, and where
+    // install.ini was looked for, instead of blaming the timetable.
+    const QString no_password_message = QStringLiteral(
+        "install.ini 中没有 database_password（sys.mdb 的密码），无法打开数据库。\n"
+        "程序查找 install.ini 的位置：/etc/quelv/install.ini");
     struct Case {
         const char* what;
         std::function<void(Program&)> prepare;
+        QString message;
     };
     const Case cases[] = {
-        {"missing file", [](Program&) {}},
+        {"missing file", [](Program&) {}, invalid_message},
         {"wrong password",
          [](Program& p) {
              p.make_database({{create_timetable, {}}});
              p.services.install.database_password = QStringLiteral("7654321");
-         }},
+         },
+         invalid_message},
         {"no password configured",
          [](Program& p) {
              p.make_database({{create_timetable, {}}});
              p.services.install.database_password.clear();
-         }},
+             p.services.install.file = QStringLiteral("/etc/quelv/install.ini");
+         },
+         no_password_message},
         {"columns in another order",
-         [&](Program& p) { p.make_database({{wrong_order, {bell_row("上课铃", "08:00")}}}); }},
-        {"no table 铃声", [](Program& p) { p.make_database({}); }},
-        {"not a database", [](Program& p) { p.dir.write(QStringLiteral("sys.mdb"), "时间,铃声\n"); }},
+         [&](Program& p) {
+             p.make_database({{wrong_order, {bell_row("上课铃", "08:00")}}});
+         },
+         invalid_message},
+        {"no table 铃声", [](Program& p) { p.make_database({}); }, invalid_message},
+        {"not a database",
+         [](Program& p) { p.dir.write(QStringLiteral("sys.mdb"), "时间,铃声\n"); },
+         invalid_message},
     };
     for (const Case& c : cases) {
         Program program;
         c.prepare(program);
         const bool existed = QFile::exists(program.sys_mdb());
         program.load();
-        EXPECT_EQ(program.messages, QStringList{invalid_message}) << c.what;
+        EXPECT_EQ(program.messages, QStringList{c.message}) << c.what;
         EXPECT_TRUE(program.services.program_exit.ending()) << c.what;
         EXPECT_EQ(program.services.program_exit.exit_code(), 0) << c.what;
         EXPECT_EQ(QFile::exists(program.sys_mdb()), existed) << c.what << ": never created";

@@ -58,7 +58,7 @@ public:
         speaking_ = true;
         note_("speak");
     }
-    bool speak_to_file(const QString&, const QString&) override { return true; }
+    void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
     void stop() override {
         if (speaking_) note_("hush");
         speaking_ = false;
