@@ -9,6 +9,8 @@
 #include "platform/database.h"
 #include "platform/record_set.h"
 
+#include <QDir>
+
 namespace {
 
 // A date-time text keeps part `index` when it splits at blanks into exactly two
@@ -20,6 +22,18 @@ QString part_of(const QString& value, int index) {
 
 QString date_part(const QString& value) { return part_of(value, 0); }
 QString time_part(const QString& value) { return part_of(value, 1); }
+
+// Without the password no database opens: say so, and where install.ini was
+// looked for, rather than blame the timetable.
+QString unusable_timetable_message(const InstallSettings& install) {
+    if (install.database_password.isEmpty()) {
+        return QStringLiteral(
+                   "install.ini 中没有 database_password（sys.mdb 的密码），无法打开数据库。\n"
+                   "程序查找 install.ini 的位置：%1")
+            .arg(QDir::toNativeSeparators(install.file));
+    }
+    return QStringLiteral("对不起，你的《铃声.xls》文件不合法，请核对编辑后，再运行！！");
+}
 
 void resize_all(std::initializer_list<TextArray*> arrays, int n) {
     for (TextArray* array : arrays) {
@@ -83,10 +97,14 @@ void load_timetable(MainWindow& window, Database& connection) {
         connection.close();
         rows.close();
         window.services().message_boxes.warning(
-            &window, QStringLiteral("对不起，你的《铃声.xls》文件不合法，请核对编辑后，再运行！！"));
+            &window, unusable_timetable_message(window.services().install));
         window.services().program_exit.end(0);
         return;
     }
+
+    // Access orders 时间 by the moment it holds: text order would put a time that
+    // keeps its date among the times of day.
+    rows.sort_by_moment(QStringLiteral("时间"));
 
     const int n = rows.record_count();
     resize_all({&state.timetable_times, &state.timetable_bells}, n);

@@ -19,5 +19,6 @@ void load_system_tasks(MainWindow& window, Database& connection);
 // Table 电台 into station_names and station_urls; unreadable: no stations.
 void load_radio_stations(MainWindow& window, Database& connection);
 // Table 铃声, sorted by 时间, into the timetable arrays and the main grid 高级表格1;
-// closes the connection. An unusable table shows the message and ends the program.
+// closes the connection. An unusable table shows the message and ends the program;
+// without a database password the message says that install.ini lacks it.
 void load_timetable(MainWindow& window, Database& connection);

@@ -6,10 +6,6 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-namespace {
-constexpr int header_colour = 15790320;  // button face grey
-}
-
 // Marks the program's own writes, which must not look like the user's.
 class GridControl::SystemWrite {
 public:
@@ -67,7 +63,7 @@ QTableWidgetItem* GridControl::cell(int row, int column, const QString& text) {
     // Filled before it joins the grid: one change for the view instead of several.
     auto* created = new QTableWidgetItem(text);
     shape_cell(created, row, column);
-    if (row == 0) created->setBackground(windows_colour::to_qcolor(header_colour));
+    if (row == 0) colour_header_cell(created);
     setItem(row, column, created);
     return created;
 }
@@ -82,6 +78,28 @@ void GridControl::shape_rows(int first, int last) {
             }
         }
     }
+}
+
+void GridControl::colour_header_cell(QTableWidgetItem* item) const {
+    item->setBackground(header_background_);
+    item->setForeground(header_text_);
+}
+
+void GridControl::recolour_header_row() {
+    const SystemWrite guard(*this);
+    for (int column = 0; rowCount() > 0 && column < columnCount(); ++column) {
+        if (QTableWidgetItem* existing = item(0, column)) colour_header_cell(existing);
+    }
+}
+
+void GridControl::set_header_background(const QColor& colour) {
+    header_background_ = colour;
+    recolour_header_row();
+}
+
+void GridControl::set_header_text(const QColor& colour) {
+    header_text_ = colour;
+    recolour_header_row();
 }
 
 void GridControl::set_row_count(int rows) {

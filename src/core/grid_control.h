@@ -2,6 +2,7 @@
 
 #include "core/grid_file.h"
 
+#include <QColor>
 #include <QHash>
 #include <QStringList>
 #include <QTableWidget>
@@ -15,6 +16,10 @@
 // and cursor_moved come only from the user's own edits and moves.
 class GridControl : public QTableWidget {
     Q_OBJECT
+    // The header row's colours. The skin's style sheet sets them, so that the row
+    // stays readable on dark skins as well as light ones.
+    Q_PROPERTY(QColor header_background READ header_background WRITE set_header_background)
+    Q_PROPERTY(QColor header_text READ header_text WRITE set_header_text)
 public:
     using ColumnKind = GridColumnKind;
 
@@ -49,6 +54,11 @@ public:
     static constexpr double pixels_per_width_unit = 1.5;
     void set_column_width(int column, int width);
     int column_width(int column) const;
+
+    QColor header_background() const { return header_background_; }
+    void set_header_background(const QColor& colour);
+    QColor header_text() const { return header_text_; }
+    void set_header_text(const QColor& colour);
 
     void clear_items();
     void add_item(const QString& item);
@@ -87,6 +97,8 @@ private:
     QTableWidgetItem* cell(int row, int column, const QString& text = QString());
     void shape_cell(QTableWidgetItem* item, int row, int column);
     void shape_rows(int first, int last);
+    void colour_header_cell(QTableWidgetItem* item) const;
+    void recolour_header_row();
     GridSnapshot snapshot() const;
     void restore(const GridSnapshot& grid);
 
@@ -94,4 +106,6 @@ private:
     QHash<int, ColumnKind> kinds_;
     QHash<int, QStringList> column_items_;
     int system_writes_ = 0;
+    QColor header_background_{240, 240, 240};  // button face grey, until a skin says
+    QColor header_text_{Qt::black};
 };

@@ -1,6 +1,7 @@
 #include "core/main_window.h"
 
 #include "core/platform_services.h"
+#include "core/grid_control.h"
 #include "platform/media_player.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
@@ -16,6 +17,8 @@ MainWindow::MainWindow(ProgramState& state, PlatformServices& services, QWidget*
     ui.setupUi(this);
     setFixedSize(861, 555);
     move(50, 50);
+    // The main grid only shows the timetable: it is edited in the editor windows.
+    ui.高级表格1->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     时钟1 = new SecondTicker(services.clock, services.scheduler, this);
     时钟1->setObjectName(QStringLiteral("时钟1"));
@@ -45,7 +48,11 @@ void MainWindow::set_player(std::unique_ptr<MediaPlayer> player) { player_ = std
 void MainWindow::set_port(std::unique_ptr<SerialPort> port) { port_ = std::move(port); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // hide_main_window: bells, tasks and servers go on behind the tray icon.
-    hide();
+    // hide_main_window: bells, tasks and servers go on behind the tray icon. Where
+    // the desktop has no tray, a hidden window could never come back: minimise it.
+    if (services_.tray_available())
+        hide();
+    else
+        showMinimized();
     event->ignore();
 }

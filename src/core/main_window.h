@@ -16,7 +16,8 @@ class SerialPort;
 struct PlatformServices;
 struct ProgramState;
 
-// MainWindow, caption "澄川铃声系统v2.0". Closing it only hides it.
+// MainWindow, caption "澄川铃声系统v2.0". Closing it only hides it (minimises it
+// where the desktop has no tray).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:

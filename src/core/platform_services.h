@@ -4,9 +4,14 @@
 #include "platform/clock.h"
 #include "platform/install_settings.h"
 #include "platform/message_boxes.h"
+#include "platform/process_list.h"
+
+#include <QSystemTrayIcon>
+
+#include <functional>
 
 // What the program takes from its surroundings, injected so tests can replace
-// the clock and the delays.
+// the clock and the delays, the process list and the desktop's tray.
 struct PlatformServices {
     PlatformServices(Clock& clock_in, Scheduler& scheduler_in, InstallSettings install_in = {})
         : clock(clock_in), scheduler(scheduler_in), install(std::move(install_in)) {}
@@ -16,4 +21,8 @@ struct PlatformServices {
     InstallSettings install;
     ProgramExit program_exit;
     MessageBoxes message_boxes;
+    // How many running processes have this program file name.
+    std::function<int(const QString& program_file_name)> count_processes = count_processes_named;
+    // Whether the desktop shows tray icons; without a tray a closed window is minimised.
+    std::function<bool()> tray_available = QSystemTrayIcon::isSystemTrayAvailable;
 };

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,7 +15,7 @@
 struct EspeakSpeechEngine::FileJob {
     QString text;
     QString path;
-    std::promise<bool> written;
+    std::function<void(bool written)> done;
 };
 
 // Lives on the worker thread: synthesises the queued texts one by one and plays
@@ -53,7 +52,7 @@ private:
 
 void EspeakSpeechEngine::Worker::run() {
     for (;;) {
-        std::deque<FileJob*> jobs;
+        std::deque<FileJob> jobs;
         bool player_events = false;
         {
             std::unique_lock lock(engine_.mutex_);
@@ -61,15 +60,11 @@ void EspeakSpeechEngine::Worker::run() {
                 return engine_.quitting_ || !engine_.file_jobs_.empty() || engine_.player_events_ ||
                        playing_stale() || (playing_.clip == 0 && !engine_.queue_.empty());
             });
-            if (engine_.quitting_) {
-                for (FileJob* job : engine_.file_jobs_) job->written.set_value(false);
-                engine_.file_jobs_.clear();
-                break;
-            }
+            if (engine_.quitting_) break;
             jobs.swap(engine_.file_jobs_);
             player_events = std::exchange(engine_.player_events_, false);
         }
-        for (FileJob* job : jobs) write_file(*job);
+        for (FileJob& job : jobs) write_file(job);
         if (player_events) {
             for (const SoundClipPlayer::Ended& ended : player_.take_ended()) {
                 if (playing_.clip == 0 || ended.clip != playing_.clip) continue;
@@ -103,9 +98,17 @@ void EspeakSpeechEngine::Worker::write_file(FileJob& job) {
     std::vector<std::int16_t> samples;
     const bool spoken =
         synthesizer_.synthesize(job.text, samples, [this] { return engine_.quitting_.load(); });
-    job.written.set_value(
+    const bool written =
         spoken &&
-        write_file_atomically(job.path, wav_file_bytes(samples, synthesizer_.sample_rate())));
+        write_file_atomically(job.path, wav_file_bytes(samples, synthesizer_.sample_rate()));
+    // Reported on the engine's own thread, which alone holds the callback from now
+    // on; an engine being destroyed drops the report.
+    QMetaObject::invokeMethod(
+        &engine_,
+        [done = std::move(job.done), written] {
+            if (done) done(written);
+        },
+        Qt::QueuedConnection);
 }
 
 void EspeakSpeechEngine::Worker::start(const Queued& queued) {
@@ -165,16 +168,13 @@ void EspeakSpeechEngine::speak(const QString& text) {
     wakeup_.notify_one();
 }
 
-bool EspeakSpeechEngine::speak_to_file(const QString& text, const QString& wav_path) {
-    FileJob job{text, wav_path, {}};
-    std::future<bool> written = job.written.get_future();
+void EspeakSpeechEngine::speak_to_file(const QString& text, const QString& wav_path,
+                                       std::function<void(bool written)> done) {
     {
         std::lock_guard lock(mutex_);
-        if (quitting_) return false;
-        file_jobs_.push_back(&job);
+        file_jobs_.push_back({text, wav_path, std::move(done)});
     }
     wakeup_.notify_one();
-    return written.get();
 }
 
 void EspeakSpeechEngine::stop() {

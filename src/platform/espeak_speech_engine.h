@@ -17,8 +17,7 @@
 class EspeakSynthesizer;
 
 // The speech engine on espeak-ng. One worker thread owns the synthesizer and the
-// sound output; the calls only hand it work, except speak_to_file, which waits
-// for its file.
+// sound output; the calls only hand it work.
 class EspeakSpeechEngine : public QObject, public SpeechEngine {
     Q_OBJECT
 public:
@@ -27,7 +26,8 @@ public:
     ~EspeakSpeechEngine() override;
 
     void speak(const QString& text) override;
-    bool speak_to_file(const QString& text, const QString& wav_path) override;
+    void speak_to_file(const QString& text, const QString& wav_path,
+                       std::function<void(bool written)> done) override;
     void stop() override;
     void reset() override;
 
@@ -47,7 +47,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wakeup_;
     std::deque<Queued> queue_;
-    std::deque<FileJob*> file_jobs_;
+    std::deque<FileJob> file_jobs_;
     bool player_events_ = false;
     // A stop makes a new generation; texts of an older one are dropped.
     std::atomic<std::uint64_t> generation_{0};

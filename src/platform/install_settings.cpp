@@ -11,6 +11,7 @@ QString InstallSettings::default_path() {
 
 InstallSettings InstallSettings::load(const QString& path) {
     InstallSettings settings;
+    settings.file = path;
     QSettings file(path, QSettings::IniFormat);
     file.beginGroup(QStringLiteral("install"));
     auto take = [&file](const char* key, QString& field) {

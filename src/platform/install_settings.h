@@ -5,6 +5,7 @@
 // Settings of the installation that are not keys of week.ini: install.ini beside
 // the program (UTF-8, section [install]), or the file named by QUELV_INSTALL_INI.
 struct InstallSettings {
+    QString file;               // where the settings were looked for
     QString database_password;  // no built-in value
     QString weather_host = QStringLiteral("i.tianqi.com");
     // Tested before each weather fetch; "name:port" tests a TCP connect to that port.

@@ -9,7 +9,6 @@
 #include "core/settings.h"
 #include "core/skin.h"
 #include "platform/database.h"
-#include "platform/process_list.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
 #include "platform/text.h"
@@ -76,7 +75,7 @@ void show_tray_icon(MainWindow& window) {
     QSystemTrayIcon* tray = window.托盘图标1;
     tray->setIcon(QIcon(QStringLiteral(":/quelv.png")));
     tray->setToolTip(QStringLiteral("学校铃声系统"));
-    if (QSystemTrayIcon::isSystemTrayAvailable()) tray->show();
+    if (window.services().tray_available()) tray->show();
 }
 
 void apply_timetable_state(MainWindow& window) {
@@ -111,7 +110,7 @@ void initialise_system(MainWindow& window) {
     load_music_list_catalogue(state);
     load_music_list(window);
 
-    if (count_processes_named(program_file_name) >= 2) {
+    if (window.services().count_processes(program_file_name) >= 2) {
         program_exit.end(0);
         return;
     }

@@ -5,6 +5,7 @@
 #include "core/program_state.h"
 #include "platform/clock.h"
 #include "platform/espeak_speech_engine.h"
+#include "platform/qt_translation.h"
 #include "platform/system_serial_port.h"
 #include "platform/termination_signal.h"
 #include "program/initialisation.h"
@@ -18,6 +19,7 @@
 int start_program(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    install_chinese_qt_texts(application);
     // QApplication resets the numeric locale; the media library needs "C".
     std::setlocale(LC_NUMERIC, "C");
 

@@ -2,6 +2,7 @@
 
 #include "core/main_window.h"
 #include "platform/video_panel.h"
+#include "sound/player_context_menu.h"
 #include "sound/transport.h"
 
 void install_media_player(MainWindow& window, const MpvMediaPlayer::Options& options) {
@@ -12,5 +13,11 @@ void install_media_player(MainWindow& window, const MpvMediaPlayer::Options& opt
     player->attach_video_panel(panel);
     QObject::connect(panel, &VideoPanel::double_clicked, &window,
                      [&window] { toggle_full_screen(window); });
+    // The panel takes its own right-clicks, so the menu is there in full screen too.
+    panel->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(panel, &QWidget::customContextMenuRequested, &window,
+                     [&window, panel](const QPoint& at) {
+                         show_player_context_menu(window, panel->mapToGlobal(at));
+                     });
     window.set_player(std::move(player));
 }

@@ -6,6 +6,7 @@ class MainWindow;
 
 // Gives the window its player 播放器1 on mpv, with the video panel in 图片框2
 // (mpv's picture where the platform can draw it, a black panel elsewhere).
-// A double-click on the panel toggles full screen.
+// A double-click on the panel toggles full screen; a right-click opens the
+// player's context menu.
 void install_media_player(MainWindow& window, const MpvMediaPlayer::Options& options =
                                                   MpvMediaPlayer::production_options());

@@ -1,6 +1,7 @@
 #include "sound/transport_wiring.h"
 
 #include "core/main_window.h"
+#include "sound/player_context_menu.h"
 #include "sound/transport.h"
 
 #include <QEvent>
@@ -43,4 +44,9 @@ void wire_transport(MainWindow& window) {
     QObject::connect(ui.超级按钮2, &QPushButton::clicked, &window,
                      [&window] { toggle_video_area(window); });
     new DoubleClickFilter(ui.图片框2, [&window] { toggle_full_screen(window); });
+    ui.图片框2->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(ui.图片框2, &QWidget::customContextMenuRequested, &window,
+                     [&window](const QPoint& at) {
+                         show_player_context_menu(window, window.ui.图片框2->mapToGlobal(at));
+                     });
 }

@@ -4,10 +4,12 @@
 #include "support/test_window.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -69,10 +71,35 @@ TEST(MainWindow, HasTheMenusInOrder) {
     EXPECT_EQ(items("托盘"), QStringList({"帮助", "关于", "退出"}));
 }
 
-TEST(MainWindow, ClosingOnlyHides) {
+// Without a tray nothing could bring a hidden window back: it is minimised instead.
+TEST(MainWindow, ClosingHidesOrWithoutATrayMinimises) {
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "tray" : "no tray");
+        TestWindow f;
+        f.services.tray_available = [tray] { return tray; };
+        f.window.show();
+        EXPECT_TRUE(f.window.isVisible());
+        EXPECT_FALSE(f.window.close());
+        EXPECT_EQ(f.window.isVisible(), !tray);
+        EXPECT_EQ(f.window.isMinimized(), !tray);
+    }
+}
+
+// What is typed into the main grid would go nowhere: it takes no edits.
+TEST(MainWindow, TheGridTakesNoEdits) {
     TestWindow f;
+    GridControl* grid = f.window.ui.高级表格1;
+    grid->set_column_count(2);
+    grid->set_row_count(2);
+    grid->set_text(1, 0, "上课铃");
     f.window.show();
-    EXPECT_TRUE(f.window.isVisible());
-    EXPECT_FALSE(f.window.close());
-    EXPECT_FALSE(f.window.isVisible());
+    grid->setFocus();
+    grid->move_cursor(1, 0);
+    const QModelIndex cell = grid->model()->index(1, 0);
+
+    QTest::keyClicks(grid, "x");
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    EXPECT_EQ(grid->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(grid->text(1, 0), "上课铃");
 }

@@ -26,16 +26,20 @@ struct NamedProcess {
 
 }  // namespace
 
+// The names carry this process's id, so that a copy of the test running at the
+// same time elsewhere on the machine counts none of them.
 TEST(ProcessList, CountsExactNamesOnly) {
     TempDir dir;
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    EXPECT_EQ(count_processes_named(self), 1);
+    EXPECT_GE(count_processes_named(self), 1);
 
-    NamedProcess first(dir, QStringLiteral("quelv-probe"));
-    NamedProcess upper(dir, QStringLiteral("QUELV-PROBE"));
-    NamedProcess longer(dir, QStringLiteral("quelv-probe2"));
-    EXPECT_EQ(count_processes_named(QStringLiteral("quelv-probe")), 1);
+    const QString name = QStringLiteral("quelv-probe-%1").arg(QCoreApplication::applicationPid());
+    EXPECT_EQ(count_processes_named(name), 0);
+    NamedProcess first(dir, name);
+    NamedProcess upper(dir, name.toUpper());
+    NamedProcess longer(dir, name + u'0');
+    EXPECT_EQ(count_processes_named(name), 1);
     TempDir other_dir;
-    NamedProcess second(other_dir, QStringLiteral("quelv-probe"));
-    EXPECT_EQ(count_processes_named(QStringLiteral("quelv-probe")), 2);
+    NamedProcess second(other_dir, name);
+    EXPECT_EQ(count_processes_named(name), 2);
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -47,6 +49,14 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// speak_to_file, waited for: whether the engine reported the file written.
+bool write_speech(SpeechEngine& engine, const QString& text, const QString& path) {
+    // Shared: a report that comes after the wait gave up finds it still there.
+    auto written = std::make_shared<std::optional<bool>>();
+    engine.speak_to_file(text, path, [written](bool ok) { *written = ok; });
+    return wait_until([&] { return written->has_value(); }) && **written;
 }
 
 // The texts as the engine reports them, collected on the test's thread.
@@ -156,7 +166,7 @@ TEST(SpeechEngine, SpeaksChineseIntoAWavFileThatPlays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         const QString path = dir.file(QStringLiteral("语音.wav"));
-        ASSERT_TRUE(engine.speak_to_file(c.text, path));
+        ASSERT_TRUE(write_speech(engine, c.text, path));
         const QByteArray bytes = dir.read(QStringLiteral("语音.wav"));
         const WavHeader header = parse_wav(bytes);
         EXPECT_TRUE(header.riff);
@@ -185,7 +195,7 @@ TEST(SpeechEngine, WritingTheFileReplacesWholeOrNotAtAll) {
     const QString path = dir.file(QStringLiteral("语音.wav"));
     dir.write(QStringLiteral("语音.wav"), QByteArray(100000, 'x'));
 
-    ASSERT_TRUE(engine.speak_to_file(sentence, path));
+    ASSERT_TRUE(write_speech(engine, sentence, path));
     const QByteArray bytes = dir.read(QStringLiteral("语音.wav"));
     EXPECT_TRUE(parse_wav(bytes).riff);
     EXPECT_FALSE(bytes.contains("xxxx"));
@@ -193,9 +203,9 @@ TEST(SpeechEngine, WritingTheFileReplacesWholeOrNotAtAll) {
               QStringList{QStringLiteral("语音.wav")});
 
     // A folder that is not there: reported, and the engine goes on.
-    EXPECT_FALSE(engine.speak_to_file(sentence, dir.file(QStringLiteral("没有/语音.wav"))));
+    EXPECT_FALSE(write_speech(engine, sentence, dir.file(QStringLiteral("没有/语音.wav"))));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("没有"))));
-    EXPECT_TRUE(engine.speak_to_file(sentence, path));
+    EXPECT_TRUE(write_speech(engine, sentence, path));
 }
 
 TEST(SpeechEngine, SpeakReturnsAtOnceAndTextsAreSpokenInOrder) {
@@ -240,8 +250,44 @@ TEST(SpeechEngine, WritingAFileDoesNotWaitForTheSpeechQueue) {
     ASSERT_TRUE(wait_until([&] { return !heard.speaking.isEmpty(); }));
 
     TempDir dir;
-    EXPECT_TRUE(engine.speak_to_file(sentence, dir.file(QStringLiteral("语音.wav"))));
+    EXPECT_TRUE(write_speech(engine, sentence, dir.file(QStringLiteral("语音.wav"))));
     EXPECT_EQ(finished, 0);
+}
+
+// The speech window saves long texts: the GUI thread must not wait for the file.
+TEST(SpeechEngine, WritingAFileReturnsAtOnceAndReportsOnTheCallersThread) {
+    // Hold the worker inside a text, so that it cannot write the file yet.
+    QSemaphore worker_held;
+    QSemaphore release_worker;
+    std::atomic<bool> first{true};
+    EspeakSpeechEngine engine(fast_null_audio());
+    QObject::connect(
+        &engine, &EspeakSpeechEngine::speaking, &engine,
+        [&](const QString&) {
+            if (!first.exchange(false)) return;
+            worker_held.release();
+            release_worker.tryAcquire(1, 20000);
+        },
+        Qt::DirectConnection);
+    engine.speak(QStringLiteral("第一"));
+    ASSERT_TRUE(worker_held.tryAcquire(1, 20000));
+
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("语音.wav"));
+    std::optional<bool> written;
+    QThread* reported_on = nullptr;
+    engine.speak_to_file(sentence, path, [&](bool ok) {
+        written = ok;
+        reported_on = QThread::currentThread();
+    });
+    EXPECT_FALSE(written.has_value());
+    EXPECT_FALSE(QFile::exists(path));
+    release_worker.release();
+
+    ASSERT_TRUE(wait_until([&] { return written.has_value(); }));
+    EXPECT_TRUE(*written);
+    EXPECT_EQ(reported_on, QThread::currentThread());
+    EXPECT_TRUE(parse_wav(dir.read(QStringLiteral("语音.wav"))).riff);
 }
 
 TEST(SpeechEngine, StopAndResetCutTheTextAndDropTheQueue) {
@@ -273,9 +319,9 @@ TEST(SpeechEngine, StopWithNothingToSpeakLeavesTheEngineReady) {
 }
 
 TEST(SpeechEngine, DestroyingABusyEngineEndsCleanly) {
-    enum class Moment { just_handed_over, while_sounding, with_texts_queued };
-    for (const Moment moment :
-         {Moment::just_handed_over, Moment::while_sounding, Moment::with_texts_queued}) {
+    enum class Moment { just_handed_over, while_sounding, with_texts_queued, writing_a_file };
+    for (const Moment moment : {Moment::just_handed_over, Moment::while_sounding,
+                                Moment::with_texts_queued, Moment::writing_a_file}) {
         SCOPED_TRACE(static_cast<int>(moment));
         auto engine = std::make_unique<EspeakSpeechEngine>(null_audio);
         Heard heard(*engine);
@@ -286,13 +332,21 @@ TEST(SpeechEngine, DestroyingABusyEngineEndsCleanly) {
         if (moment == Moment::with_texts_queued) {
             for (int i = 0; i < 20; ++i) engine->speak(long_text);
         }
+        TempDir dir;
+        bool reported = false;
+        if (moment == Moment::writing_a_file) {
+            engine->speak_to_file(long_text, dir.file(QStringLiteral("语音.wav")),
+                                  [&reported](bool) { reported = true; });
+        }
         engine.reset();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(heard.spoken.isEmpty());
+        EXPECT_FALSE(reported);
     }
 }
 
 TEST(SpeechEngine, FactoryMakesAWorkingEngine) {
     std::unique_ptr<SpeechEngine> engine = make_speech_engine();
     TempDir dir;
-    EXPECT_TRUE(engine->speak_to_file(sentence, dir.file(QStringLiteral("语音.wav"))));
+    EXPECT_TRUE(write_speech(*engine, sentence, dir.file(QStringLiteral("语音.wav"))));
 }

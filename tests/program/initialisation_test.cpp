@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <memory>
@@ -105,29 +104,6 @@ private:
     QString previous_;
 };
 
-// Copies of /bin/sleep running under a given file name, each from its own folder.
-class NamedProcesses {
-public:
-    void start(const QString& name) {
-        auto& dir = dirs_.emplace_back(std::make_unique<TempDir>());
-        const QString path = dir->file(name);
-        QFile::copy("/bin/sleep", path);
-        auto& process = processes_.emplace_back(std::make_unique<QProcess>());
-        process->start(path, {"60"});
-        ASSERT_TRUE(process->waitForStarted());
-    }
-    ~NamedProcesses() {
-        for (auto& process : processes_) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-
-private:
-    std::vector<std::unique_ptr<TempDir>> dirs_;
-    std::vector<std::unique_ptr<QProcess>> processes_;
-};
-
 // An installation folder and a main window on simulated time, not yet started.
 struct Program {
     Program() {
@@ -137,6 +113,11 @@ struct Program {
         services.install.weather_probe_host = nowhere;
         services.message_boxes.warning = [this](QWidget*, const QString& text) {
             messages << text;
+        };
+        // This copy alone, unless a test says otherwise.
+        services.count_processes = [this](const QString& name) {
+            asked_processes << name;
+            return running_copies;
         };
         auto scripted_player = std::make_unique<ScriptedMediaPlayer>();
         player = scripted_player.get();
@@ -200,6 +181,8 @@ struct Program {
     ScriptedMediaPlayer* player = nullptr;
     RecordingPort* port = nullptr;
     QStringList messages;
+    int running_copies = 1;
+    QStringList asked_processes;
 };
 
 const QByteArray query_frame("\xA0\x02\x00\xA2", 4);
@@ -324,29 +307,20 @@ TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
     }
 }
 
-// Only other processes whose file name is exactly "quelv" count; this test
-// process has another name, so two copies stand for "this one and another".
+// The guard counts the processes named exactly "quelv"; one of them is this copy.
 TEST(Initialisation, SecondCopyEndsBeforeTheSettingsAreRead) {
-    struct Case {
-        QStringList names;
-        bool ends;
-    };
-    const Case cases[] = {
-        {{"quelv", "quelv"}, true},    {{"quelv"}, false},
-        {{"QUELV", "Quelv"}, false},   {{"quelv.exe", "quelv.exe"}, false},
-        {{"quelv2", "xquelv"}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.names.join(u' ').toStdString());
-        NamedProcesses others;
-        for (const QString& name : c.names) others.start(name);
+    for (const int running : {1, 2, 3}) {
+        SCOPED_TRACE(running);
+        const bool ends = running >= 2;
         Program program;
+        program.running_copies = running;
         program.write_school();
         QFile::remove(program.dir.file("晨读.emp"));
         program.start();
 
         const ProgramState& state = *program.state;
-        EXPECT_EQ(program.ended(), c.ends);
+        EXPECT_EQ(program.asked_processes, QStringList{"quelv"});
+        EXPECT_EQ(program.ended(), ends);
         EXPECT_EQ(program.services.program_exit.exit_code(), 0);
         EXPECT_TRUE(program.messages.isEmpty());
         // Up to the guard: the list file is created and loaded.
@@ -354,12 +328,12 @@ TEST(Initialisation, SecondCopyEndsBeforeTheSettingsAreRead) {
         EXPECT_EQ(state.music_list_names.items(), QStringList({"list.x.emp", "晨读"}));
         EXPECT_EQ(state.track_index, 1);
         // After it: nothing, when the program ends.
-        EXPECT_EQ(state.relay_port, c.ends ? 0 : 3);
-        EXPECT_EQ(program.port->baud, c.ends ? -1 : 4800);
-        EXPECT_EQ(program.window.ui.透明标签3->text(), c.ends ? "铃声系统" : "第一中学");
-        EXPECT_EQ(state.timetable_row_count, c.ends ? 0 : 3);
-        EXPECT_EQ(program.port->starts, c.ends ? 0 : 2);
-        EXPECT_EQ(program.window.时钟2->is_active(), !c.ends);
+        EXPECT_EQ(state.relay_port, ends ? 0 : 3);
+        EXPECT_EQ(program.port->baud, ends ? -1 : 4800);
+        EXPECT_EQ(program.window.ui.透明标签3->text(), ends ? "铃声系统" : "第一中学");
+        EXPECT_EQ(state.timetable_row_count, ends ? 0 : 3);
+        EXPECT_EQ(program.port->starts, ends ? 0 : 2);
+        EXPECT_EQ(program.window.时钟2->is_active(), !ends);
     }
 }
 
@@ -369,9 +343,7 @@ TEST(Initialisation, ReloadWhileASecondCopyRunsEndsThisCopy) {
     program.start();
     ASSERT_FALSE(program.ended());
 
-    NamedProcesses others;
-    others.start("quelv");
-    others.start("quelv");
+    program.running_copies = 2;
     program.reload();
     EXPECT_TRUE(program.ended());
     EXPECT_EQ(program.services.program_exit.exit_code(), 0);

@@ -1,4 +1,5 @@
 #include "core/program_state.h"
+#include "support/private_pid_namespace.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,7 +16,7 @@ class CountingSpeech final : public SpeechEngine {
 public:
     explicit CountingSpeech(int& stops) : stops_(stops) {}
     void speak(const QString&) override {}
-    bool speak_to_file(const QString&, const QString&) override { return true; }
+    void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
     void stop() override { ++stops_; }
     void reset() override {}
 
@@ -47,7 +48,9 @@ TEST(ProgramExit, ReleaseEmptiesTheStateAndFindsNothingTheSecondTime) {
     EXPECT_EQ(state->timetable_days.outer_size(), 0);
 }
 
+// A copy of the program running elsewhere on the machine would turn this one away.
 TEST(ProgramExit, TerminationSignalEndsTheProgramWithCodeZero) {
+    RUN_IN_PRIVATE_PID_NAMESPACE();
     QTemporaryDir base;
     QProcess program;
     program.setWorkingDirectory(base.path());

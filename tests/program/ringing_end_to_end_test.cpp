@@ -77,6 +77,8 @@ protected:
         services.message_boxes.warning = [this](QWidget*, const QString& text) {
             warnings << text;
         };
+        // This copy alone, whatever else runs on the machine.
+        services.count_processes = [](const QString&) { return 1; };
         QFile::link(board.slave_path(), dir.file("ttyS0"));
         install_media_player(window, mpv_test_options());
         window.set_port(std::make_unique<SystemSerialPort>(services.install.serial_device_pattern));

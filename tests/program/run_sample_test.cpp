@@ -12,6 +12,7 @@
 #include <csignal>
 #include <memory>
 
+#include "support/private_pid_namespace.h"
 #include "support/relay_board.h"
 #include "support/temp_dir.h"
 #include "support/wait_for.h"
@@ -94,7 +95,10 @@ public:
 
 }  // namespace
 
+// The second copy must meet only the first one, not a copy that runs elsewhere
+// on the machine.
 TEST(RunSample, RunsUntilTerminatedAndTurnsAwayASecondCopy) {
+    RUN_IN_PRIVATE_PID_NAMESPACE();
     SampleInstallation sample;
     ASSERT_FALSE(sample.line.slave_path().isEmpty());
     ASSERT_TRUE(sample.made_database);

@@ -12,6 +12,8 @@
 #include "support/wait_for.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -23,7 +25,7 @@ class CountingSpeech final : public SpeechEngine {
 public:
     int stops = 0;
     void speak(const QString&) override {}
-    bool speak_to_file(const QString&, const QString&) override { return true; }
+    void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
     void stop() override { ++stops; }
     void reset() override {}
 };
@@ -271,6 +273,75 @@ TEST_F(Transport, DoubleClickOnTheVideoAreaTogglesFullScreen) {
     EXPECT_TRUE(player->full_screen());
     double_click(ui().图片框2);
     EXPECT_FALSE(player->full_screen());
+}
+
+// Opens the context menu with a right-click on `area`: each item as "text",
+// "text[x]" or "text[ ]" when it is a toggle, and " -" after it when disabled.
+QMenu* right_click(QWidget* area) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            area->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(area, &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QStringList menu_items(QWidget* area) {
+    QMenu* menu = right_click(area);
+    if (!menu) return {QStringLiteral("no menu")};
+    QStringList items;
+    for (const QAction* action : menu->actions()) {
+        QString item = action->text();
+        if (action->isCheckable()) item += action->isChecked() ? "[x]" : "[ ]";
+        if (!action->isEnabled()) item += " -";
+        items << item;
+    }
+    menu->close();
+    return items;
+}
+
+void choose(QWidget* area, const QString& text) {
+    QMenu* menu = right_click(area);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) action->trigger();
+    }
+    menu->close();
+}
+
+TEST_F(Transport, TheVideoAreaHasThePlayersContextMenu) {
+    wire_transport(window());
+    window().show();
+    QWidget* area = ui().图片框2;
+    start_file_medium(window(), QStringLiteral("/a.mp3"));
+    show_single_playing(window());
+    EXPECT_EQ(menu_items(area), (QStringList{"暂停", "停止", "全屏[ ]", "静音[ ]"}));
+
+    choose(area, "暂停");
+    EXPECT_EQ(player->play_state(), MediaPlayer::state_paused);
+    EXPECT_FALSE(ui().播放按钮->isHidden());
+    EXPECT_EQ(menu_items(area).value(0), "播放");
+    choose(area, "播放");
+    EXPECT_EQ(player->play_state(), MediaPlayer::state_playing);
+    EXPECT_FALSE(ui().暂停按钮->isHidden());
+
+    choose(area, "全屏");
+    EXPECT_TRUE(player->full_screen());
+    EXPECT_EQ(menu_items(area).value(2), "全屏[x]");
+    choose(area, "全屏");
+    EXPECT_FALSE(player->full_screen());
+
+    choose(area, "静音");
+    EXPECT_TRUE(player->muted);
+    EXPECT_TRUE(ui().喇叭钮->isChecked());
+    EXPECT_EQ(menu_items(area).value(3), "静音[x]");
+
+    choose(area, "停止");
+    EXPECT_EQ(player->calls.mid(player->calls.size() - 2), (QStringList{"stop", "close"}));
+    EXPECT_FALSE(window().时钟3->isActive());
+    EXPECT_EQ(ui().画板2->text(), QStringLiteral("00:00/0:00"));
+
+    // A radio cannot be paused from its buttons, nor from the menu.
+    show_radio_playing(window());
+    EXPECT_EQ(menu_items(area).value(0), "暂停 -");
 }
 
 TEST_F(Transport, StartingAFileReadsItsLengthAfterTheWait) {

@@ -24,14 +24,20 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty()) GTEST_SKIP() << "no ffmpeg to make the video";
     TempDir dir;
-    const QString video = dir.file(QStringLiteral("red.mp4"));
-    QProcess make;
-    make.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
-                        QStringLiteral("lavfi"), QStringLiteral("-i"),
-                        QStringLiteral("color=c=red:s=160x120:d=1.8"), QStringLiteral("-f"),
-                        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1.8"),
-                        video});
-    ASSERT_TRUE(make.waitForFinished(30000) && make.exitCode() == 0);
+    const auto make_video = [&](const QString& colour) {
+        const QString video = dir.file(colour + QStringLiteral(".mp4"));
+        QProcess make;
+        make.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"),
+                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("color=c=%1:s=160x120:d=1.8").arg(colour),
+                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("sine=d=1.8"), video});
+        return make.waitForFinished(30000) && make.exitCode() == 0 ? video : QString();
+    };
+    const QString red = make_video(QStringLiteral("red"));
+    const QString blue = make_video(QStringLiteral("blue"));
+    ASSERT_FALSE(red.isEmpty());
+    ASSERT_FALSE(blue.isEmpty());
 
     SystemClock clock;
     QtScheduler scheduler;
@@ -43,12 +49,19 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     auto* picture = window.ui.图片框2->findChild<MpvVideoWidget*>();
     ASSERT_NE(picture, nullptr);
 
-    const auto shows_red = [picture] {
+    const auto middle = [picture] {
         const QImage frame = picture->grabFramebuffer();
-        const QColor middle = frame.pixelColor(frame.width() / 2, frame.height() / 2);
-        return middle.red() > 200 && middle.green() < 60;
+        return frame.pixelColor(frame.width() / 2, frame.height() / 2);
     };
-    window.player()->set_url(video);
+    const auto shows_red = [&] {
+        const QColor colour = middle();
+        return colour.red() > 200 && colour.blue() < 60;
+    };
+    const auto shows_blue = [&] {
+        const QColor colour = middle();
+        return colour.blue() > 200 && colour.red() < 60;
+    };
+    window.player()->set_url(red);
     window.player()->play();
     EXPECT_TRUE(wait_for(shows_red, 1800));
 
@@ -59,11 +72,10 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     window.player()->set_full_screen(false);
     EXPECT_EQ(picture->window(), &window);
 
-    // The next file shows its picture by itself.
-    window.player()->set_url(video);
+    // The next file shows its own picture by itself.
+    window.player()->set_url(blue);
     window.player()->play();
-    wait_for([&] { return !shows_red(); }, 500);
-    EXPECT_TRUE(wait_for(shows_red, 1800));
+    EXPECT_TRUE(wait_for(shows_blue, 1800));
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ private:
 class RecordingSpeech final : public SpeechEngine {
 public:
     void speak(const QString& text) override { calls.append(QStringLiteral("speak:") + text); }
-    bool speak_to_file(const QString&, const QString&) override { return false; }
+    void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
     void stop() override { calls.append(QStringLiteral("stop")); }
     void reset() override {}
     QStringList calls;
