@@ -31,6 +31,9 @@ void load_bell_names(ProgramState& state) {
 }
 
 QString bell_file_path(const QString& base_dir, const QString& name) {
+    // Bell names come from the timetable: none may lead out of the bell folder.
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")))
+        return QString();
     const QString folder = base_dir + QStringLiteral("/铃声");
     const QString suffix = QStringLiteral(".mp3");
     const QString exact = folder + u'/' + name + suffix;

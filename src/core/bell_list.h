@@ -18,6 +18,7 @@ void load_bell_names(ProgramState& state);
 
 // The bell file <base_dir>/铃声/<name>.mp3; when there is none, the file of that
 // name whose extension differs only in letter case (bells copied from Windows).
-// The name itself is matched exactly.
+// The name itself is matched exactly. A name holding "/", "\" or ".." names no
+// file: "" (nothing is played, as for a missing bell).
 QString bell_file_path(const QString& base_dir, const QString& name);
 void compose_bell_name_listing(ProgramState& state);

@@ -50,8 +50,10 @@ QString system_database_path(MainWindow& window) {
 
 void open_system_database(MainWindow& window, Database& connection) {
     const QString path = system_database_path(window);
-    const QString& password = window.services().install.database_password;
-    if (is_access_file(path)) import_access_database(path, password);
+    const PlatformServices& services = window.services();
+    const QString& password = services.install.database_password;
+    remove_import_leftovers(path);
+    if (is_access_file(path)) import_access_database(services.access_converter, path, password);
     connection.open(path, password);
 }
 

@@ -9,8 +9,8 @@ class MainWindow;
 QString system_database_path(MainWindow& window);
 
 // Opens the connection on sys.mdb with database_password; an Access file found
-// there is converted first. The result is not looked at here: a file that cannot
-// be opened shows at load_timetable.
+// there is converted first, after removing what a killed conversion left. The
+// result is not looked at here: a file that cannot be opened shows at load_timetable.
 void open_system_database(MainWindow& window, Database& connection);
 
 // Table 系统任务 into the five task arrays, in the table's own order. A table

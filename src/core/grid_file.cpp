@@ -13,6 +13,11 @@ constexpr quint16 format_version = 1;
 // Far beyond any timetable, small enough that a damaged count cannot exhaust memory.
 constexpr qint64 max_file_size = 64 * 1024 * 1024;
 constexpr quint32 max_columns = 1024;
+// A timetable rings at most once a second: 86,400 rows and the header row fit,
+// in up to ten columns. Counts beyond these are refused before anything is
+// allocated, so a damaged count cannot make the grid widget exhaust memory.
+constexpr quint32 max_rows = 100000;
+constexpr qint64 max_cells = 1000000;
 constexpr quint8 tag_text = 0;
 constexpr quint8 tag_tick = 1;
 
@@ -114,9 +119,11 @@ std::optional<GridSnapshot> decode(const QByteArray& bytes) {
     if (!in.bytes(magic.size(), head) || head != magic) return std::nullopt;
     if (!in.u16(version) || version != format_version) return std::nullopt;
     if (!in.u32(column_count) || !in.u32(row_count)) return std::nullopt;
-    if (column_count > max_columns) return std::nullopt;
+    if (column_count > max_columns || row_count > max_rows) return std::nullopt;
+    if (column_count == 0 && row_count > 0) return std::nullopt;  // rows of nothing
     // Each cell takes at least two bytes: a count beyond that cannot be genuine.
     const qint64 cell_count = qint64(column_count) * qint64(row_count);
+    if (cell_count > max_cells) return std::nullopt;
     if (qint64(column_count) * 3 + cell_count * 2 > in.left()) return std::nullopt;
 
     GridSnapshot grid;

@@ -33,7 +33,9 @@ struct GridSnapshot {
 namespace grid_file {
 
 QByteArray encode(const GridSnapshot& grid);
-// Refuses (nullopt) anything that is not exactly one complete grid of a known version.
+// Refuses (nullopt) anything that is not exactly one complete grid of a known
+// version, and grids larger than a timetable: more than 100,000 rows (the header
+// row included), more than 1,000,000 cells, or rows without columns.
 std::optional<GridSnapshot> decode(const QByteArray& bytes);
 
 // Written whole through a temporary file, so a failed save leaves any old file intact.

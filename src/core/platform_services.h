@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/program_exit.h"
+#include "platform/access_import.h"
 #include "platform/clock.h"
 #include "platform/install_settings.h"
 #include "platform/message_boxes.h"
@@ -19,6 +20,7 @@ struct PlatformServices {
     Clock& clock;
     Scheduler& scheduler;
     InstallSettings install;
+    QString access_converter = default_access_converter();
     ProgramExit program_exit;
     MessageBoxes message_boxes;
     // How many running processes have this program file name.

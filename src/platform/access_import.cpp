@@ -1,58 +1,43 @@
 #include "platform/access_import.h"
 
-#include "platform/access_reader.h"
-#include "platform/database.h"
-#include "platform/sqlite_statement.h"
-
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cstdio>
 
 namespace {
 
-// Names come from the file: quoted, never spliced in as they are.
-QString quoted(const QString& name) {
-    QString inner = name;
-    inner.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
+// The converted file is built under this name beside the original.
+QString temporary_template(const QString& path) {
+    return QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
+           QStringLiteral(".XXXXXX");
 }
 
-bool write_table(Database& database, const AccessTable& table) {
-    if (table.columns.isEmpty()) return false;
-    QStringList columns;
-    QStringList placeholders;
-    for (int c = 0; c < table.columns.size(); ++c) {
-        // Values are kept as texts; only date-time columns keep their kind.
-        columns << quoted(table.columns[c]) +
-                       (table.date_time[c] ? QStringLiteral(" datetime") : QStringLiteral(" varchar"));
-        placeholders << QStringLiteral("?");
+// The password goes on standard input, so it never shows in the process list.
+bool run_converter(const QString& converter, const QString& access_path, const QString& new_path,
+                   const QString& password, int time_limit_ms) {
+    const QDeadlineTimer deadline(time_limit_ms);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(converter, {access_path, new_path});
+    bool finished = false;
+    if (process.waitForStarted(int(deadline.remainingTime()))) {
+        process.write(password.toUtf8() + '\n');
+        process.closeWriteChannel();
+        finished = process.waitForFinished(int(deadline.remainingTime()));
     }
-    if (!database.execute(QStringLiteral("CREATE TABLE %1(%2)")
-                              .arg(quoted(table.name), columns.join(u',')))) {
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(-1);
         return false;
     }
-    SqliteStatement insert(database.handle(), QStringLiteral("INSERT INTO %1 VALUES(%2)")
-                                                  .arg(quoted(table.name), placeholders.join(u',')));
-    for (const QStringList& row : table.rows) {
-        if (!insert.bind(row) || !insert.run() || !insert.reset()) return false;
-    }
-    return true;
-}
-
-bool write_database(const QString& path, const QString& password,
-                    const QList<AccessTable>& tables) {
-    if (!Database::create(path, password)) return false;
-    Database database;
-    if (!database.open(path, password) || !database.begin()) return false;
-    for (const AccessTable& table : tables) {
-        if (!write_table(database, table)) {
-            database.rollback();
-            return false;
-        }
-    }
-    return database.commit();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 QString free_backup_name(const QString& path) {
@@ -67,17 +52,22 @@ QString free_backup_name(const QString& path) {
 
 }  // namespace
 
-bool import_access_database(const QString& path, const QString& password) {
+QString default_access_converter() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/convert_sys_mdb");
+}
+
+bool import_access_database(const QString& converter, const QString& path, const QString& password,
+                            int time_limit_ms) {
     if (password.isEmpty()) return false;
-    const std::optional<QList<AccessTable>> tables = read_access_tables(path);
-    if (!tables) return false;
 
     // Built beside the original, then put in its place in one rename.
-    QTemporaryFile converted(QFileInfo(path).absolutePath() + QStringLiteral("/.") +
-                             QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile converted(temporary_template(path));
     if (!converted.open()) return false;
     converted.close();
-    if (!write_database(converted.fileName(), password, *tables)) return false;
+    if (!run_converter(converter, path, converted.fileName(), password, time_limit_ms)) {
+        QFile::remove(converted.fileName() + QStringLiteral("-journal"));
+        return false;
+    }
 
     const QString backup = free_backup_name(path);
     if (backup.isEmpty() || !QFile::copy(path, backup)) return false;
@@ -88,4 +78,17 @@ bool import_access_database(const QString& path, const QString& password) {
     }
     converted.setAutoRemove(false);
     return true;
+}
+
+void remove_import_leftovers(const QString& path) {
+    const QFileInfo info(path);
+    const QRegularExpression leftover(
+        QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}(-journal)?$")
+            .arg(QRegularExpression::escape(info.fileName())));
+    QDir dir = info.absoluteDir();
+    const QStringList names = dir.entryList(
+        {u'.' + info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (leftover.match(name).hasMatch()) dir.remove(name);
+    }
 }

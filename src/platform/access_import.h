@@ -2,9 +2,21 @@
 
 #include <QString>
 
+// Long enough for any timetable in a slow or instrumented build, short enough that
+// a converter caught in a damaged file does not hold the start for long.
+inline constexpr int access_import_time_limit_ms = 10000;
+
+// The converter program, convert_sys_mdb, beside this program.
+QString default_access_converter();
+
 // Converts an Access (Jet) database file at `path`, in place, into this system's
-// database file with the same tables, columns (in their order) and values,
-// opening with `password`. The original is kept beside it as "<path>.access"
-// (".access.2", ".access.3" … when that name is taken). Any failure leaves
-// `path` as it was.
-bool import_access_database(const QString& path, const QString& password);
+// database file, opening with `password`: `converter` (convert_sys_mdb) does the
+// reading and writing in a child process of its own. The original is kept beside
+// it as "<path>.access" (".access.2", ".access.3" … when that name is taken). A
+// refusal, a crash or a time-out of the converter leaves `path` as it was.
+bool import_access_database(const QString& converter, const QString& path, const QString& password,
+                            int time_limit_ms = access_import_time_limit_ms);
+
+// Removes what an import killed while it ran left beside `path`: its temporary
+// ".<file name>.XXXXXX" and that file's "-journal".
+void remove_import_leftovers(const QString& path);

@@ -3,6 +3,7 @@
 #include "platform/stored_date_time.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 // mdbtools.h wraps its own include of glib in extern "C", which glib's C++ parts refuse.
 #include <glib.h>
@@ -73,6 +74,8 @@ std::optional<AccessTable> read_table(MdbCatalogEntry* entry) {
         for (const MdbColumn* column : columns) row << field_text(mdb, column);
         result.rows << row;
     }
+    // A damaged or truncated file gives out fewer rows than the table says it holds.
+    if (result.rows.size() < qsizetype{table->num_rows}) return std::nullopt;
     return result;
 }
 
@@ -90,7 +93,11 @@ std::optional<QList<AccessTable>> read_access_tables(const QString& path) {
     if (!is_access_file(path)) return std::nullopt;
     std::unique_ptr<MdbHandle, HandleCloser> mdb(
         mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
-    if (!mdb || !mdb_read_catalog(mdb.get(), MDB_TABLE)) return std::nullopt;
+    if (!mdb) return std::nullopt;
+    // A file cut short ends inside a page.
+    const qint64 page_size = mdb->fmt->pg_size;
+    if (page_size <= 0 || QFileInfo(path).size() % page_size != 0) return std::nullopt;
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) return std::nullopt;
     QList<AccessTable> tables;
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));

@@ -17,5 +17,6 @@ struct AccessTable {
 // Recognises Access (Jet 3/4, ACE) files by their header.
 bool is_access_file(const QString& path);
 
-// Every user table of the file; nullopt when libmdb cannot read it.
+// Every user table of the file; nullopt when libmdb cannot read it whole: the
+// file ends inside a page, or a table gives fewer rows than it counts.
 std::optional<QList<AccessTable>> read_access_tables(const QString& path);

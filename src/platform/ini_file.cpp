@@ -60,6 +60,19 @@ std::optional<QByteArray> read_bytes(const QString& path) {
     return file.readAll();
 }
 
+// The bytes of a file about to be rewritten; a missing file has none. A file that
+// cannot be both read and written, or that is marked read-only (which root could
+// still rename over), is not rewritten: its other lines would be lost.
+std::optional<QByteArray> rewritable_bytes(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return QByteArray();
+    const QFileDevice::Permissions writable =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!(file.permissions() & writable)) return std::nullopt;
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return std::nullopt;
+    return file.readAll();
+}
+
 }  // namespace
 
 std::optional<QString> read(const QString& path, const QString& section, const QString& key) {
@@ -79,7 +92,11 @@ std::optional<QString> read(const QString& path, const QString& section, const Q
 }
 
 bool write(const QString& path, const QString& section, const QString& key, const QString& value) {
-    const QByteArray contents = read_bytes(path).value_or(QByteArray());
+    // A line break in the value would add lines, and keys, of its own.
+    if (value.contains(u'\r') || value.contains(u'\n')) return false;
+    const std::optional<QByteArray> existing = rewritable_bytes(path);
+    if (!existing) return false;
+    const QByteArray& contents = *existing;
     QList<Line> lines = split_lines(contents);
     const QByteArray new_line = text::to_gbk(key + u'=' + value) + "\r\n";
 

@@ -14,7 +14,8 @@ namespace ini_file {
 std::optional<QString> read(const QString& path, const QString& section, const QString& key);
 
 // Creates the file (with mode 0600) and the section when missing. False when the
-// file could not be written; it is then unchanged.
+// file could not be written; it is then unchanged. A value holding a line break
+// is refused, and so is a file that cannot be read or is read-only.
 bool write(const QString& path, const QString& section, const QString& key, const QString& value);
 
 }  // namespace ini_file

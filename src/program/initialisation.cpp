@@ -27,11 +27,11 @@
 namespace {
 
 // A missing current list is created holding only the index line of track 1.
-// Only a plain file name is created, so a hand-edited listfile cannot reach
-// outside the installation folder.
+// Only a music list's name is created, so a hand-edited listfile cannot reach
+// outside the installation folder or make another kind of file.
 void create_missing_music_list(const ProgramState& state) {
     const QString& name = state.music_list_file;
-    if (name.isEmpty() || QFileInfo(name).fileName() != name || name.contains(u'\\')) return;
+    if (!is_music_list_name(name)) return;
     QFile file(state.base_dir + u'/' + name);
     if (file.exists()) return;
     if (file.open(QIODevice::ReadWrite)) file.write("00001\r\n");

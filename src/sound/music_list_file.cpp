@@ -10,24 +10,32 @@
 namespace {
 
 constexpr int index_line_size = 7;
+constexpr int index_characters = 5;
 
 QString list_path(const ProgramState& state) {
     return state.base_dir + u'/' + state.music_list_file;
 }
 
 QByteArray index_line(int index) {
-    return QByteArray::number(index).rightJustified(5, '0') + "\r\n";
+    return QByteArray::number(index).rightJustified(index_characters, '0') + "\r\n";
 }
 
-bool is_digits(const QByteArray& bytes) {
-    for (char c : bytes)
-        if (c < '0' || c > '9') return false;
-    return !bytes.isEmpty();
+// Characters of GBK text: a double-byte character counts as one.
+qsizetype character_count(const QByteArray& bytes) { return text::from_gbk(bytes).toUcs4().size(); }
+
+// The first line without its line end, as the loader reads it.
+QByteArray first_line(const QByteArray& bytes) {
+    const qsizetype end = bytes.indexOf('\n');
+    QByteArray first = end < 0 ? bytes : bytes.left(end);
+    if (first.endsWith('\r')) first.chop(1);
+    return first;
 }
 
-bool is_index_line(const QByteArray& first_bytes) {
-    return first_bytes.size() == index_line_size && is_digits(first_bytes.left(5)) &&
-           first_bytes.endsWith("\r\n");
+// The file begins with an index line that a 7-byte write replaces exactly.
+bool index_line_in_place(const QByteArray& head) {
+    return head.size() >= index_line_size && head.mid(index_characters, 2) == "\r\n" &&
+           !head.left(index_characters).contains('\n') &&
+           character_count(head.left(index_characters)) == index_characters;
 }
 
 // The file's lines, without their CR LF (or bare LF); a last line without an end counts.
@@ -46,51 +54,50 @@ QList<QByteArray> split_lines(const QByteArray& bytes) {
 }
 
 // The file again, beginning with a proper index line and ending in a line end;
-// `rest` (the bytes after the old first line, or the whole old file) is kept as it was.
+// `rest` (the bytes after the old first line, or the whole old file) is kept as it
+// was. A last line cut short after its CR only gets its LF: the CR was its end.
 void rewrite_with_index_line(const QString& path, int index, QByteArray rest) {
-    if (!rest.isEmpty() && !rest.endsWith('\n')) rest += "\r\n";
+    if (!rest.isEmpty() && !rest.endsWith('\n')) rest += rest.endsWith('\r') ? "\n" : "\r\n";
     write_file_atomically(path, index_line(index) + rest);
 }
 
 }  // namespace
 
+bool is_music_list_name(const QString& name) {
+    return name.endsWith(QStringLiteral(".emp"), Qt::CaseInsensitive) && !name.contains(u'/') &&
+           !name.contains(u'\\');
+}
+
 void load_music_list(MainWindow& window) {
     ProgramState& state = window.state();
     state.music_list.clear();
+    state.track_index = 1;
+    if (!is_music_list_name(state.music_list_file)) return;
     const QString path = list_path(state);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        state.track_index = 1;
-        return;
-    }
+    if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.readAll();
     file.close();
 
-    const qsizetype first_end = bytes.indexOf('\n');
-    QByteArray first = first_end < 0 ? bytes : bytes.left(first_end);
-    if (first.endsWith('\r')) first.chop(1);
-    const QByteArray rest = first_end < 0 ? QByteArray() : bytes.mid(first_end + 1);
-
     QList<QByteArray> path_lines;
+    const QByteArray first = first_line(bytes);
     if (bytes.isEmpty()) {
         // A new list: it gets its index line where it starts.
         QFile in_place(path);
         if (in_place.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
             in_place.write(index_line(1));
-        state.track_index = 1;
-    } else if (first.size() == 5 && is_digits(first)) {
-        state.track_index = first.toInt();
-        if (!is_index_line(bytes.left(index_line_size)))
-            rewrite_with_index_line(path, state.track_index, rest);  // ended in a bare LF
-        path_lines = split_lines(rest);
-    } else if (first.size() == 5 && first.startsWith('-') && is_digits(first.mid(1))) {
+    } else if (character_count(first) == index_characters) {
+        const qsizetype first_end = bytes.indexOf('\n');
+        const QByteArray rest = first_end < 0 ? QByteArray() : bytes.mid(first_end + 1);
+        const int value = text::to_number(text::from_gbk(first));
         // A negative index written by hand: the list starts again at its first track.
-        state.track_index = 1;
-        rewrite_with_index_line(path, state.track_index, rest);
+        state.track_index = value < 0 ? 1 : value;
+        // The index writes overwrite 7 bytes in place: the line must be exactly that long.
+        if (value < 0 || !index_line_in_place(bytes))
+            rewrite_with_index_line(path, state.track_index, rest);
         path_lines = split_lines(rest);
     } else {
         // No index line: every line is a path, and an index line goes in front of them.
-        state.track_index = 1;
         rewrite_with_index_line(path, state.track_index, bytes);
         path_lines = split_lines(bytes);
     }
@@ -104,12 +111,13 @@ void load_music_list(MainWindow& window) {
 
 void write_index_line(MainWindow& window) {
     const ProgramState& state = window.state();
+    if (!is_music_list_name(state.music_list_file)) return;
     if (state.track_index < 0 || state.track_index > music_list_limit) return;
     QFile file(list_path(state));
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
     // Never write over a path: the file must begin with an index line (or be empty).
     const QByteArray head = file.read(index_line_size);
-    if (!head.isEmpty() && !is_index_line(head)) return;
+    if (!head.isEmpty() && !index_line_in_place(head)) return;
     file.seek(0);
     file.write(index_line(state.track_index));
 }

@@ -14,6 +14,9 @@ namespace {
 // stay within 3 s, so a slow network never holds up a bell.
 constexpr ProbeLimits probe_limits{1000, 300};
 constexpr int page_limit_ms = 1500;
+// The real page is tens of kB; a larger reply is no forecast and would hold up
+// the GUI thread while the patterns run over it.
+constexpr qint64 page_size_limit = 1024 * 1024;
 constexpr int settle_ms = 200;
 
 }  // namespace
@@ -40,7 +43,8 @@ void WeatherFetch::start() {
 }
 
 void WeatherFetch::get_page() {
-    http_get(window_.state().weather_url, page_limit_ms, window_.services().scheduler, this,
+    http_get(window_.state().weather_url, page_limit_ms, page_size_limit,
+             window_.services().scheduler, this,
              [this](const QByteArray& body) {
                  window_.services().scheduler.after(settle_ms, this,
                                                     [this, body] { read_page(body); });

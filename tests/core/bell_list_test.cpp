@@ -39,3 +39,13 @@ TEST(BellList, MissingBellFolderLeavesOnlyTheWords) {
     load_bell_names(state);
     EXPECT_EQ(state.bell_names.items(), QStringList({"天气预报", "放音乐", "语音朗读", "播电台"}));
 }
+
+TEST(BellList, BellNamesThatLeadOutOfTheBellFolderNameNoFile) {
+    TempDir dir;
+    dir.write(QStringLiteral("外面.mp3"), "x");
+    dir.write(QStringLiteral("铃声/上课.mp3"), "x");
+    for (const char* name : {"../外面", "..", "上..课", "a/b", "/etc/passwd", "..\\外面"}) {
+        EXPECT_EQ(bell_file_path(dir.path(), QString::fromUtf8(name)), QString()) << name;
+    }
+    EXPECT_EQ(bell_file_path(dir.path(), QStringLiteral("上课")), dir.file(QStringLiteral("铃声/上课.mp3")));
+}

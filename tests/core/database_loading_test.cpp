@@ -10,7 +10,10 @@
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +45,7 @@ QStringList bell_row(const char* time, const char* bell, const char* days = "是
 struct Program {
     Program() {
         services.install.database_password = password;
+        services.access_converter = QStringLiteral(QUELV_CONVERT_SYS_MDB);
         services.message_boxes.warning = [this](QWidget*, const QString& text) { messages << text; };
         state->base_dir = dir.path();
         window = std::make_unique<MainWindow>(*state, services);
@@ -275,6 +279,45 @@ TEST(DatabaseLoading, AccessFilesAreConvertedOnceThenLoaded) {
     EXPECT_EQ(large.state->timetable_times.items(), sorted);
     EXPECT_EQ(large.grid().text(5000, 1), QStringLiteral("23:59:42"));
     EXPECT_EQ(large.state->task_events.size(), 200);
+}
+
+// A damaged or incomplete Access file is not converted: the program shows the
+// message instead of faulting at every start, and the file stays as it was.
+TEST(DatabaseLoading, AccessFilesThatDoNotReadWholeShowTheMessage) {
+    for (const char* fixture :
+         {"sys-damaged.mdb", "sys-cut-no-tables.mdb", "sys-cut-rows-lost.mdb", "sys-cut-mid-page.mdb"}) {
+        SCOPED_TRACE(fixture);
+        Program program;
+        program.use_access_fixture(fixture);
+        const QByteArray original = program.dir.read(QStringLiteral("sys.mdb"));
+        program.load();
+        EXPECT_EQ(program.messages, QStringList{invalid_message});
+        EXPECT_TRUE(program.services.program_exit.ending());
+        EXPECT_TRUE(program.dir.read(QStringLiteral("sys.mdb")) == original) << "sys.mdb changed";
+        EXPECT_FALSE(QFile::exists(program.sys_mdb() + QStringLiteral(".access")));
+    }
+}
+
+TEST(DatabaseLoading, WhatAKilledConversionLeftIsRemoved) {
+    Program program;
+    program.use_access_fixture("sys-v2000.mdb");
+    // A temporary file as the conversion names it, and its journal.
+    QTemporaryFile killed(program.dir.file(QStringLiteral(".sys.mdb.XXXXXX")));
+    ASSERT_TRUE(killed.open());
+    killed.setAutoRemove(false);
+    const QString leftover = QFileInfo(killed.fileName()).fileName();
+    program.dir.write(leftover + QStringLiteral("-journal"), "journal");
+    const QStringList others{QStringLiteral(".sys.mdb.abc1234"), QStringLiteral(".week.ini.abc123"),
+                             QStringLiteral("sys.mdb.abc123"), QStringLiteral(".sys.mdb.abc123.bak")};
+    for (const QString& name : others) program.dir.write(name, "kept");
+
+    program.load();
+    EXPECT_TRUE(program.messages.isEmpty());
+    EXPECT_EQ(program.state->timetable_row_count, 7);
+    QStringList expected = others;
+    expected << QStringLiteral("sys.mdb") << QStringLiteral("sys.mdb.access");
+    expected.sort();
+    EXPECT_EQ(QDir(program.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 TEST(DatabaseLoading, TheSampleInstallationsDatabaseLoads) {

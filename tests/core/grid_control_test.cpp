@@ -55,6 +55,18 @@ QStringList contents(const GridControl& grid) {
     return out;
 }
 
+// A grid file of `columns` text columns claiming `rows` rows, holding `cells`
+// empty text cells.
+QByteArray grid_of(quint32 columns, quint32 rows, qint64 cells) {
+    QByteArray bytes("QLVGRID\n\x00\x01", 10);
+    for (quint32 count : {columns, rows}) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += char(count >> shift);
+    }
+    bytes += QByteArray(qsizetype(columns) * 3, '\0');  // kind text, width 0
+    bytes += QByteArray(cells * 5, '\0');              // tag text, length 0
+    return bytes;
+}
+
 // Every event of the grid, in the order raised.
 struct Recorder {
     explicit Recorder(GridControl& grid) {
@@ -358,6 +370,14 @@ TEST(GridControl, DamagedOrForeignFilesLeaveTheGridAlone) {
     for (int length = 1; length < good.size(); ++length) {
         cases.push_back({"truncated", good.left(length)});
     }
+    // Counts no timetable reaches: refused before the widget is asked for the rows.
+    cases.push_back({"no columns, 2,147,483,647 rows", grid_of(0, 0x7FFFFFFF, 0)});
+    cases.push_back({"no columns, row count -1", grid_of(0, 0xFFFFFFFF, 0)});
+    cases.push_back({"no columns, one row", grid_of(0, 1, 0)});
+    cases.push_back({"100,001 rows", grid_of(1, 100001, 100001)});
+    cases.push_back({"1,001,000 cells", grid_of(1000, 1001, 1001000)});
+    ASSERT_TRUE(grid_file::decode(grid_of(10, 100000, 1000000)).has_value()) << "the largest grid";
+    ASSERT_TRUE(grid_file::decode(grid_of(3, 0, 0)).has_value()) << "columns without rows";
     QByteArray bad_utf8 = good;
     bad_utf8.replace(QStringLiteral("08:00:00").toUtf8(), QByteArray("08:00:0\xFF"));
     cases.push_back({"invalid UTF-8", bad_utf8});

@@ -11,6 +11,7 @@
 namespace {
 
 const QString password = QStringLiteral("1234567");
+const QString converter = QStringLiteral(QUELV_CONVERT_SYS_MDB);
 
 QStringList list(std::initializer_list<const char*> items) {
     QStringList out;
@@ -46,7 +47,7 @@ QStringList field_names(Database& database, const QString& table) {
 struct Imported {
     explicit Imported(const char* fixture) : original(fixture_bytes(QString::fromUtf8(fixture))) {
         dir.write(QStringLiteral("sys.mdb"), original);
-        imported = import_access_database(path, password);
+        imported = import_access_database(converter, path, password);
         database.open(path, password);
     }
     TempDir dir;
@@ -119,13 +120,13 @@ TEST(AccessImport, RefusalsLeaveTheFileAlone) {
 
     // No password configured: nothing converted.
     dir.write(QStringLiteral("sys.mdb"), original);
-    EXPECT_FALSE(import_access_database(path, QString()));
+    EXPECT_FALSE(import_access_database(converter, path, QString()));
     EXPECT_EQ(dir.read(QStringLiteral("sys.mdb")), original);
 
     // A damaged Access file (its pages cut off) and a file that is no Access file.
     for (const QByteArray& bytes : {original.left(4096), QByteArray("not a database")}) {
         dir.write(QStringLiteral("sys.mdb"), bytes);
-        EXPECT_FALSE(import_access_database(path, password));
+        EXPECT_FALSE(import_access_database(converter, path, password));
         EXPECT_EQ(dir.read(QStringLiteral("sys.mdb")), bytes);
     }
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".access")));
@@ -135,7 +136,37 @@ TEST(AccessImport, RefusalsLeaveTheFileAlone) {
     // An earlier original is never overwritten.
     dir.write(QStringLiteral("sys.mdb.access"), "earlier original");
     dir.write(QStringLiteral("sys.mdb"), original);
-    ASSERT_TRUE(import_access_database(path, password));
+    ASSERT_TRUE(import_access_database(converter, path, password));
     EXPECT_EQ(dir.read(QStringLiteral("sys.mdb.access")), QByteArray("earlier original"));
     EXPECT_EQ(dir.read(QStringLiteral("sys.mdb.access.2")), original);
+}
+
+// The converter runs apart: a file that brings libmdb down, one that does not read
+// whole, or a conversion that takes too long fails the import, and sys.mdb stays
+// the original.
+TEST(AccessImport, DamagedIncompleteOrSlowConversionsAreRefused) {
+    struct Case {
+        const char* fixture;
+        int time_limit_ms;
+    };
+    const Case cases[] = {
+        {"sys-damaged.mdb", access_import_time_limit_ms},        // libmdb faults
+        {"sys-cut-no-tables.mdb", access_import_time_limit_ms},  // no table 铃声
+        {"sys-cut-rows-lost.mdb", access_import_time_limit_ms},  // 电台 gives 0 of its 3 rows
+        {"sys-cut-mid-page.mdb", access_import_time_limit_ms},   // ends inside a page
+        {"sys-large.mdb", 50},                                   // takes longer than allowed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TempDir dir;
+        const QString path = dir.file(QStringLiteral("sys.mdb"));
+        const QByteArray original = fixture_bytes(QString::fromUtf8(c.fixture));
+        ASSERT_FALSE(original.isEmpty());
+        dir.write(QStringLiteral("sys.mdb"), original);
+        EXPECT_FALSE(import_access_database(converter, path, password, c.time_limit_ms));
+        EXPECT_TRUE(dir.read(QStringLiteral("sys.mdb")) == original) << "sys.mdb changed";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("sys.mdb")})
+            << "neither a copy of the original nor a temporary file is left";
+    }
 }

@@ -5,12 +5,30 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString week = QStringLiteral("week");
 
 QByteArray gbk(const char* utf8) { return text::to_gbk(QString::fromUtf8(utf8)); }
+
+// For the file system, within one scope, another user than the owner of the
+// test's files: root reads every file, so as root this thread poses as nobody.
+class AsAnotherUser {
+public:
+    AsAnotherUser() {
+        if (::geteuid() == 0) ::setfsuid(65534);
+    }
+    ~AsAnotherUser() {
+        if (::geteuid() == 0) ::setfsuid(0);
+    }
+    AsAnotherUser(const AsAnotherUser&) = delete;
+    AsAnotherUser& operator=(const AsAnotherUser&) = delete;
+};
 }  // namespace
 
 TEST(IniFile, ReadsByWindowsProfileRules) {
@@ -63,4 +81,56 @@ TEST(IniFile, WriteCreatesFileAndSectionPrivately) {
 TEST(IniFile, UnwritableFolderLeavesNothingBehind) {
     EXPECT_FALSE(ini_file::write(QStringLiteral("/nonexistent-folder/week.ini"), week,
                                  QStringLiteral("port"), QStringLiteral("1")));
+}
+
+TEST(IniFile, AValueWithALineBreakIsRefused) {
+    TempDir dir;
+    const QByteArray before = gbk("[week]\r\nport=3\r\n");
+    const QString path = dir.file(QStringLiteral("week.ini"));
+    for (const char* value : {"铃声\r\npassword=", "a\nport=9", "a\rb", "\n"}) {
+        SCOPED_TRACE(value);
+        dir.write(QStringLiteral("week.ini"), before);
+        EXPECT_FALSE(ini_file::write(path, week, QStringLiteral("标题"), QString::fromUtf8(value)));
+        EXPECT_EQ(dir.read(QStringLiteral("week.ini")), before);
+    }
+    EXPECT_FALSE(ini_file::write(dir.file(QStringLiteral("new.ini")), week, QStringLiteral("标题"),
+                                 QStringLiteral("a\nb")));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("new.ini"))));
+}
+
+// Rewriting a file it could not read would keep only the key written; a read-only
+// file could still be renamed over. Both are left as they are.
+TEST(IniFile, UnreadableOrReadOnlyFilesAreNotRewritten) {
+    const QByteArray before = gbk("[week]\r\nport=3\r\n标题=铃声\r\n");
+    struct Case {
+        const char* what;
+        QFile::Permissions mode;
+        bool as_another_user;
+    };
+    // Root reads every file: as root, the unreadable file is another user's.
+    const bool root = ::geteuid() == 0;
+    const Case cases[] = {
+        {"unreadable", root ? QFile::ReadOwner | QFile::WriteOwner : QFile::WriteOwner, root},
+        {"read-only, mode 0400", QFile::ReadOwner, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        // Anyone may add files to the folder, and rename them over week.ini.
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+        const QString path = dir.file(QStringLiteral("week.ini"));
+        dir.write(QStringLiteral("week.ini"), before);
+        ASSERT_TRUE(QFile::setPermissions(path, c.mode));
+        {
+            std::optional<AsAnotherUser> other;
+            if (c.as_another_user) other.emplace();
+            EXPECT_FALSE(ini_file::write(path, week, QStringLiteral("打铃状态"), QStringLiteral("1")));
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(dir.read(QStringLiteral("week.ini")), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("week.ini")});
+    }
 }

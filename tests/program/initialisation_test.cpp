@@ -278,6 +278,9 @@ TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
         {nullptr, "list.emp", {"list"}},
         {"晨读.emp", "晨读.emp", {"晨读"}},
         {"../外面.emp", nullptr, {}},
+        // Names of other files: neither created nor touched.
+        {"notes.txt", nullptr, {}},
+        {"sys.mdb", nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listfile ? c.listfile : "no key");
@@ -286,8 +289,11 @@ TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
         if (c.listfile) keys.emplace(keys.begin(), "listfile", c.listfile);
         program.write_settings(keys);
         program.write_database(QString::fromUtf8(tables));
+        const QByteArray database = program.dir.read("sys.mdb");
         program.start();
         ASSERT_FALSE(program.ended());
+        EXPECT_TRUE(program.dir.read("sys.mdb") == database) << "sys.mdb changed";
+        EXPECT_FALSE(QFile::exists(program.dir.file("notes.txt")));
 
         const ProgramState& state = *program.state;
         if (c.created) {

@@ -35,6 +35,12 @@ TEST_F(MusicListFile, LoadsTheIndexAndThePaths) {
         QByteArray after;  // the file after the load
     };
     const QString windows_path = QString::fromUtf8("C:\\音乐\\a.mp3");
+    QByteArray twelve;
+    QStringList twelve_paths;
+    for (int i = 1; i <= 12; ++i) {
+        twelve += "/m/" + QByteArray::number(i) + ".mp3\r\n";
+        twelve_paths << u"/m/%1.mp3"_s.arg(i);
+    }
     const Case cases[] = {
         {"new empty list", "", {}, 1, "00001\r\n"},
         {"index beyond the list",
@@ -57,17 +63,36 @@ TEST_F(MusicListFile, LoadsTheIndexAndThePaths) {
         {"last line without end", "00002\r\na\r\nb", {u"a"_s, u"b"_s}, 2, "00002\r\na\r\nb"},
         {"bare LF lines", "00002\na\nb\n", {u"a"_s, u"b"_s}, 2, "00002\r\na\nb\n"},
         {"no index line",
-         "a.mp3\r\nb.mp3\r\n",
-         {u"a.mp3"_s, u"b.mp3"_s},
+         "/a.mp3\r\n/b.mp3\r\n",
+         {u"/a.mp3"_s, u"/b.mp3"_s},
          1,
-         "00001\r\na.mp3\r\nb.mp3\r\n"},
-        {"one path without any line end", "x.mp3", {u"x.mp3"_s}, 1, "00001\r\nx.mp3\r\n"},
-        {"five Chinese characters are a path",
+         "00001\r\n/a.mp3\r\n/b.mp3\r\n"},
+        {"one path without any line end", "/x.mp3", {u"/x.mp3"_s}, 1, "00001\r\n/x.mp3\r\n"},
+        // Any first line of five characters is the index line, read as a number.
+        {"index line with letters", "2abcd\r\na\r\nb\r\n", {u"a"_s, u"b"_s}, 2, "2abcd\r\na\r\nb\r\n"},
+        {"index line with blanks", " 0002\r\na\r\nb\r\n", {u"a"_s, u"b"_s}, 2, " 0002\r\na\r\nb\r\n"},
+        {"index line without digits", "abcde\r\na\r\n", {u"a"_s}, 0, "abcde\r\na\r\n"},
+        {"index line twelve", "12abc\r\n" + twelve, twelve_paths, 12, "12abc\r\n" + twelve},
+        // Longer than 7 bytes: a proper index line takes its place.
+        {"five Chinese characters are the index line",
          gbk("一二三四五\r\nb\r\n"),
-         {u"一二三四五"_s, u"b"_s},
-         1,
-         "00001\r\n" + gbk("一二三四五\r\nb\r\n")},
+         {u"b"_s},
+         0,
+         "00000\r\nb\r\n"},
         {"negative index", "-0003\r\na\r\n", {u"a"_s}, 1, "00001\r\na\r\n"},
+        // A last line ended by a bare CR keeps its bytes: only the LF is added.
+        {"a bare CR only", "\r", {u""_s}, 1, "00001\r\n\r\n"},
+        {"last path ends in a bare CR",
+         "/a.mp3\r\n/b.mp3\r",
+         {u"/a.mp3"_s, u"/b.mp3"_s},
+         1,
+         "00001\r\n/a.mp3\r\n/b.mp3\r\n"},
+        {"bare LF index line, last path ends in a bare CR",
+         "00002\n/a.mp3\n/b.mp3\r",
+         {u"/a.mp3"_s, u"/b.mp3"_s},
+         2,
+         "00002\r\n/a.mp3\n/b.mp3\r\n"},
+        {"a path ending in CR", "00001\r\n/a.mp3\r\r\n", {u"/a.mp3\r"_s}, 1, "00001\r\n/a.mp3\r\r\n"},
         {"bytes that are no GBK are kept",
          "\xff\xfe.mp3\r\n",
          {text::from_gbk("\xff\xfe.mp3")},
@@ -85,7 +110,57 @@ TEST_F(MusicListFile, LoadsTheIndexAndThePaths) {
         EXPECT_EQ(file(), c.after);
         EXPECT_EQ(w.state.failed_track_count, 2);
         EXPECT_EQ(w.state.playback_kind, QStringLiteral("电台"));
+
+        // What one load leaves, the next reads the same and leaves alone.
+        load_music_list(w.window);
+        EXPECT_EQ(w.state.music_list.items(), c.paths);
+        EXPECT_EQ(w.state.track_index, c.index);
+        EXPECT_EQ(file(), c.after);
     }
+}
+
+// Only a plain "*.emp" name is a music list: any other name from week.ini reads
+// as an empty list, and neither the load nor the index write touches its file.
+TEST_F(MusicListFile, NamesThatAreNoMusicListTouchNoFile) {
+    const QByteArray hello = "hello\n";
+    const QByteArray database("SQLite format 3\0\x10\0", 19);
+    const QByteArray list = "00003\r\n/a.mp3\r\n/b.mp3\r\n/c.mp3\r\n";
+    dir.write(QStringLiteral("victim.txt"), hello);
+    dir.write(QStringLiteral("list.emp"), list);
+    dir.write(QStringLiteral("base/sys.mdb"), database);
+    dir.write(QStringLiteral("base/notes.txt"), hello);
+    dir.write(QStringLiteral("base/sub/list.emp"), list);
+    dir.write(QStringLiteral("base/..\\list.emp"), list);
+    const auto files = [this] {
+        QStringList out;
+        for (const char* name : {"victim.txt", "list.emp", "base/sys.mdb", "base/notes.txt",
+                                 "base/sub/list.emp", "base/..\\list.emp"})
+            out << QString::fromLatin1(dir.read(QString::fromUtf8(name)).toHex());
+        return out;
+    };
+    const QStringList before = files();
+
+    w.state.base_dir = dir.file(QStringLiteral("base"));
+    for (const char* name : {"../victim.txt", "sys.mdb", "notes.txt", "sub/list.emp", "../list.emp",
+                             "..\\list.emp", ""}) {
+        SCOPED_TRACE(name);
+        w.state.music_list_file = QString::fromUtf8(name);
+        w.state.music_list.append(QStringLiteral("old"));
+        load_music_list(w.window);
+        EXPECT_TRUE(w.state.music_list.empty());
+        EXPECT_EQ(w.state.track_index, 1);
+        w.state.track_index = 2;
+        write_index_line(w.window);
+        EXPECT_EQ(files(), before);
+    }
+
+    // The letter case of the extension does not matter.
+    dir.write(QStringLiteral("base/晨读.EMP"), list);
+    w.state.music_list_file = QStringLiteral("晨读.EMP");
+    load_music_list(w.window);
+    EXPECT_EQ(w.state.music_list.size(), 3);
+    EXPECT_EQ(w.state.track_index, 3);
+    EXPECT_TRUE(is_music_list_name(QStringLiteral("a.Emp")));
 }
 
 TEST_F(MusicListFile, AMissingFileIsAnEmptyListAndIsNotCreated) {

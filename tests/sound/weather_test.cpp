@@ -39,6 +39,7 @@ public:
     QByteArray page;
     int status = 200;
     bool silent = false;
+    bool announce_length = true;  // otherwise the end of the connection ends the page
     int connections = 0;         // every TCP connection, the reachability test's included
     QList<QByteArray> requests;  // the target of each GET
 
@@ -49,9 +50,11 @@ private:
         if (!received.contains("\r\n\r\n")) return;
         requests.append(received.split(' ').value(1));
         if (silent) return;
+        const QByteArray length =
+            announce_length ? "Content-Length: " + QByteArray::number(page.size()) + "\r\n" : "";
         socket->write("HTTP/1.1 " + QByteArray::number(status) +
-                      " X\r\nContent-Type: text/html; charset=gb2312\r\nContent-Length: " +
-                      QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+                      " X\r\nContent-Type: text/html; charset=gb2312\r\n" + length +
+                      "Connection: close\r\n\r\n" + page);
         socket->disconnectFromHost();
     }
 
@@ -253,6 +256,32 @@ TEST_F(WeatherTest, PagesThatCannotGiveALineLeaveTheLabel) {
         fetch();
         EXPECT_EQ(server.requests.size(), requests + 1);
         EXPECT_EQ(label()->text(), QStringLiteral("旧的预报"));
+    }
+}
+
+TEST_F(WeatherTest, APageLargerThanOneMebibyteIsBrokenOff) {
+    const qint64 mebibyte = 1024 * 1024;
+    const auto padded = [](qint64 size) {
+        return forecast_page + QByteArray(size - forecast_page.size(), ' ');
+    };
+    const struct {
+        const char* name;
+        QByteArray page;
+        bool announced;
+        bool shown;
+    } cases[] = {
+        {"1 MiB", padded(mebibyte), true, true},
+        {"1 MiB and a byte, announced", padded(mebibyte + 1), true, false},
+        {"4 MiB, not announced", padded(4 * mebibyte), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        label()->setText(QStringLiteral("旧的预报"));
+        state->weather_fetch_date.clear();
+        server.page = c.page;
+        server.announce_length = c.announced;
+        fetch();
+        EXPECT_EQ(label()->text(), c.shown ? text::from_gbk(forecast_line) : QStringLiteral("旧的预报"));
     }
 }
 
