@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// Long enough for any timetable in a slow or instrumented build, short enough that
-// a converter caught in a damaged file does not hold the start for long.
-inline constexpr int access_import_time_limit_ms = 10000;
+// A real timetable converts in well under a second; 5,000 rows take 4 s in an
+// instrumented build and more on a busy machine. A converter caught in a damaged
+// file holds the start no longer than this.
+inline constexpr int access_import_time_limit_ms = 60000;
 
 // The converter program, convert_sys_mdb, beside this program.
 QString default_access_converter();
