@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class MainWindow;
 
 // The current music list file, base_dir + "/" + music_list_file: GB18030 text,
@@ -17,3 +19,11 @@ void load_music_list(MainWindow& window);
 // Rewrites the index line of the existing file in place (the first 7 bytes only).
 // Writes nothing when the file is missing or does not begin with an index line.
 void write_index_line(MainWindow& window);
+
+// Writes the whole file anew, through a temporary file so that a failed write
+// loses nothing: the index line of `index`, then every path of music_list.
+void write_music_list(MainWindow& window, int index);
+
+// Appends one line per path to the end of the existing file; a missing file is
+// not created.
+void append_to_music_list(MainWindow& window, const QStringList& paths);
