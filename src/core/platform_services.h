@@ -3,6 +3,7 @@
 #include "core/program_exit.h"
 #include "platform/access_import.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/install_settings.h"
 #include "platform/message_boxes.h"
 #include "platform/process_list.h"
@@ -23,6 +24,7 @@ struct PlatformServices {
     QString access_converter = default_access_converter();
     ProgramExit program_exit;
     MessageBoxes message_boxes;
+    Dialogs dialogs;
     // How many running processes have this program file name.
     std::function<int(const QString& program_file_name)> count_processes = count_processes_named;
     // Whether the desktop shows tray icons; without a tray a closed window is minimised.

@@ -19,6 +19,11 @@ public:
     void remove(int index) {
         if (contains(index)) items_.removeAt(index - 1);
     }
+    // The first element equal to `value`, if there is one.
+    void remove_first(const QString& value) {
+        const qsizetype i = items_.indexOf(value);
+        if (i >= 0) items_.removeAt(i);
+    }
 
     bool contains(int index) const { return index >= 1 && index <= size(); }
     QString at(int index) const { return contains(index) ? items_[index - 1] : QString(); }

@@ -5,15 +5,19 @@
 #include "program/shell.h"
 #include "schedule/ringing_engine.h"
 #include "schedule/run_state_menu.h"
+#include "sound/music_list_window.h"
 #include "sound/music_list_wiring.h"
 #include "sound/relay.h"
+#include "sound/settings_window.h"
 #include "sound/transport_wiring.h"
 #include "sound/weather.h"
 
 void wire_main_window(MainWindow& window) {
     wire_transport(window);
     wire_music_list(window);
+    wire_music_list_window(window);
     wire_relay(window);
+    wire_settings_menu(window);
     wire_weather(window);
     wire_run_state(window);
     wire_ringing_engine(window);

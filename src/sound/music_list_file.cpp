@@ -121,3 +121,23 @@ void write_index_line(MainWindow& window) {
     file.seek(0);
     file.write(index_line(state.track_index));
 }
+
+void write_music_list(MainWindow& window, int index) {
+    const ProgramState& state = window.state();
+    if (!is_music_list_name(state.music_list_file)) return;
+    QByteArray bytes = index_line(index);
+    for (const QString& path : state.music_list.items()) bytes += text::to_gbk(path) + "\r\n";
+    write_file_atomically(list_path(state), bytes);
+}
+
+void append_to_music_list(MainWindow& window, const QStringList& paths) {
+    if (!is_music_list_name(window.state().music_list_file)) return;
+    QFile file(list_path(window.state()));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
+    QByteArray lines;
+    // A last line without its line end (edited by hand) must not run into the first new path.
+    if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n") lines = "\r\n";
+    for (const QString& path : paths) lines += text::to_gbk(path) + "\r\n";
+    file.seek(file.size());
+    file.write(lines);
+}

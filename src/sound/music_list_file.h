@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class MainWindow;
 
@@ -29,3 +29,11 @@ void load_music_list(MainWindow& window);
 // Writes nothing when the file is missing, is no music list, or does not begin
 // with an index line of five bytes and CR LF.
 void write_index_line(MainWindow& window);
+
+// Writes the whole file anew, through a temporary file so that a failed write
+// loses nothing: the index line of `index`, then every path of music_list.
+void write_music_list(MainWindow& window, int index);
+
+// Appends one line per path to the end of the existing file; a missing file is
+// not created.
+void append_to_music_list(MainWindow& window, const QStringList& paths);

@@ -1,7 +1,6 @@
 #include "sound/track_playback.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QTimer>
 #include <set>
 
@@ -9,6 +8,7 @@
 #include "core/program_state.h"
 #include "platform/media_player.h"
 #include "sound/music_list_file.h"
+#include "sound/music_list_window.h"
 #include "sound/playback_session.h"
 #include "sound/transport.h"
 #include "sound/transport_looks.h"
@@ -22,15 +22,7 @@ QString track_name(const QString& path) {
     return path.mid(qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
 }
 
-// The list view of the open music-list window, if there is one.
-QAbstractItemView* music_list_view() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == u"MusicListWindow")
-            return top->findChild<QAbstractItemView*>(QStringLiteral("播放列表框"));
-    return nullptr;
-}
-
-bool music_window_exists() { return music_list_view() != nullptr; }
+bool music_window_exists(MainWindow& window) { return music_list_window(window) != nullptr; }
 
 void enable_play_and_pause(MainWindow& window) {
     window.ui.播放按钮->setEnabled(true);
@@ -40,7 +32,7 @@ void enable_play_and_pause(MainWindow& window) {
 // The common end of moving to another track: selection, buttons, path, index, play.
 void go_to_current_track(MainWindow& window) {
     ProgramState& state = window.state();
-    if (music_window_exists()) select_current_track(window);
+    if (music_window_exists(window)) select_current_track(window);
     enable_play_and_pause(window);
     state.current_media_path = state.music_list.at(state.track_index);
     write_index_line(window);
@@ -96,8 +88,9 @@ void previous_track(MainWindow& window) {
 }
 
 void select_current_track(MainWindow& window) {
-    QAbstractItemView* view = music_list_view();
-    if (!view || !view->selectionModel()) return;
+    MusicListWindow* music_window = music_list_window(window);
+    if (!music_window) return;
+    QAbstractItemView* view = music_window->ui.播放列表框;
     std::set<int> selected_rows;
     for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
         selected_rows.insert(index.row());
@@ -141,7 +134,7 @@ void progress_tick(MainWindow& window) {
         state.track_index = state.track_index < size ? state.track_index + 1 : 1;
     write_index_line(window);
     enable_play_and_pause(window);
-    if (music_window_exists()) select_current_track(window);
+    if (music_window_exists(window)) select_current_track(window);
     state.current_media_path = state.music_list.at(state.track_index);
     play_current_track(window);
 }

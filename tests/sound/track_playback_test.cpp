@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <random>
 
@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "sound/media_player_setup.h"
 #include "sound/music_list_file.h"
+#include "sound/music_list_window.h"
 #include "sound/music_list_wiring.h"
 #include "sound/playback_session.h"
 #include "support/media_files.h"
@@ -334,25 +335,6 @@ TEST_F(Tracks, NextTrackDuringRadioKeepsTheKindAndDoesNotAdvanceLater) {
 }
 
 // The music-list window as its list view looks from here.
-class MusicWindow {
-public:
-    explicit MusicWindow(int items) {
-        window.setObjectName(u"MusicListWindow"_s);
-        list = new QListWidget(&window);
-        list->setObjectName(u"播放列表框"_s);
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        for (int i = 1; i <= items; ++i) list->addItem(QStringLiteral("/m/%1.mp3").arg(i));
-    }
-    QList<int> selected() const {
-        QList<int> rows;
-        for (QListWidgetItem* item : list->selectedItems()) rows << list->row(item);
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
-    QWidget window;
-    QListWidget* list;
-};
-
 TEST_F(Tracks, TheSelectionFollowsTheTrackOnlyWhenOneItemIsSelected) {
     make_list(1, {u"/m/1.mp3"_s, u"/m/2.mp3"_s, u"/m/3.mp3"_s});
     struct Case {
@@ -360,11 +342,17 @@ TEST_F(Tracks, TheSelectionFollowsTheTrackOnlyWhenOneItemIsSelected) {
         QList<int> after;  // after next_track from track 1 to track 2
     };
     for (const Case& c : {Case{{0}, {1}}, Case{{}, {}}, Case{{0, 2}, {0, 2}}}) {
-        MusicWindow music(3);
-        for (int row : c.before) music.list->item(row)->setSelected(true);
         w.state.track_index = 1;
+        MusicListWindow music(w.window);
+        QTreeWidget* list = music.ui.播放列表框;
+        list->clearSelection();
+        for (int row : c.before) list->topLevelItem(row)->setSelected(true);
         next_track(w.window);
-        EXPECT_EQ(music.selected(), c.after);
+        QList<int> selected;
+        for (const QModelIndex& index : list->selectionModel()->selectedRows())
+            selected << index.row();
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, c.after);
     }
     next_track(w.window);  // the window is gone: nothing to select, no harm
     EXPECT_EQ(w.state.track_index, 3);

@@ -1,0 +1,27 @@
+#include "program/main_window_wiring.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/system_serial_port.h"
+#include "sound/music_list_window.h"
+#include "sound/settings_window.h"
+#include "support/test_window.h"
+
+// The main window's menu item "系统设置" and its button "曲目" reach their windows.
+TEST(WindowWiring, MenuAndButtonOpenTheSettingsAndMusicListWindows) {
+    TestWindow w;
+    w.window.set_port(std::make_unique<SystemSerialPort>(w.base.file(QStringLiteral("ttyS%1"))));
+    wire_main_window(w.window);
+
+    w.window.ui.action_settings->trigger();
+    auto* settings = w.window.findChild<SettingsWindow*>();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->isVisible());
+    settings->close();
+
+    w.window.ui.超级按钮1->click();
+    ASSERT_TRUE(music_list_window(w.window));
+    EXPECT_TRUE(music_list_window(w.window)->isVisible());
+    w.window.ui.超级按钮1->click();
+    EXPECT_FALSE(music_list_window(w.window));
+}
