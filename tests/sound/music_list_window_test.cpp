@@ -109,7 +109,7 @@ TEST_F(MusicListTest, TheCaptionNamesTheListUpToItsFirstDot) {
         QString caption;
     } cases[] = {{u"list.emp"_s, u"音乐列表(list)"_s},
                  {u"a.b.emp"_s, u"音乐列表(a)"_s},
-                 {u"早操"_s, u"音乐列表(早操)"_s}};
+                 {u"早操.EMP"_s, u"音乐列表(早操)"_s}};
     for (const auto& c : cases) {
         state.music_list_file = c.file;
         make_list(5, {u"/m/a.mp3"_s});  // an index beyond the list selects track 1
