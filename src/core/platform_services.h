@@ -2,6 +2,7 @@
 
 #include "core/program_exit.h"
 #include "platform/clock.h"
+#include "platform/file_dialogs.h"
 #include "platform/install_settings.h"
 #include "platform/message_boxes.h"
 
@@ -16,4 +17,5 @@ struct PlatformServices {
     InstallSettings install;
     ProgramExit program_exit;
     MessageBoxes message_boxes;
+    FileDialogs file_dialogs;
 };
