@@ -72,6 +72,10 @@ public:
     void insert_row_at(int index);
     void delete_row_at(int index);
 
+    // The whole grid as the grid file holds it, and back: a caller can look at a
+    // loaded file before it replaces the grid.
+    GridSnapshot snapshot() const;
+    void restore(const GridSnapshot& grid);
     bool save_to_file(const QString& path) const;
     // A file that is not a complete grid file leaves the grid as it was.
     bool load_from_file(const QString& path);
@@ -99,8 +103,6 @@ private:
     void shape_rows(int first, int last);
     void colour_header_cell(QTableWidgetItem* item) const;
     void recolour_header_row();
-    GridSnapshot snapshot() const;
-    void restore(const GridSnapshot& grid);
 
     QStringList items_;
     QHash<int, ColumnKind> kinds_;

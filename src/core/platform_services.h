@@ -4,6 +4,7 @@
 #include "platform/access_import.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/file_dialogs.h"
 #include "platform/install_settings.h"
 #include "platform/message_boxes.h"
 #include "platform/process_list.h"
@@ -29,4 +30,5 @@ struct PlatformServices {
     std::function<int(const QString& program_file_name)> count_processes = count_processes_named;
     // Whether the desktop shows tray icons; without a tray a closed window is minimised.
     std::function<bool()> tray_available = QSystemTrayIcon::isSystemTrayAvailable;
+    FileDialogs file_dialogs;
 };

@@ -1,6 +1,7 @@
 #include "program/main_window_wiring.h"
 
 #include "core/main_window.h"
+#include "editor/timetable_editor_window.h"
 #include "program/initialisation.h"
 #include "program/shell.h"
 #include "schedule/ringing_engine.h"
@@ -22,6 +23,7 @@ void wire_main_window(MainWindow& window) {
     wire_run_state(window);
     wire_ringing_engine(window);
     wire_shell(window);
+    wire_timetable_editor(window);
     window.set_reload_hook([&window] { reload_system(window); });
     QObject::connect(window.ui.action_reload, &QAction::triggered, &window, &MainWindow::reload);
 }

@@ -1,5 +1,6 @@
 #include "core/grid_control.h"
 #include "core/grid_file.h"
+#include "support/grid_input.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -103,16 +104,6 @@ void send_key(QWidget* target, Qt::Key key) {
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(target, &release);
     QApplication::processEvents();  // editors commit through a queued call
-}
-
-void click_cell(GridControl& grid, int row, int column) {
-    const QPoint at = grid.visualRect(grid.model()->index(row, column)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid.viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(grid.viewport(), &release);
 }
 
 template <typename Editor>
