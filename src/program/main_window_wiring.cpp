@@ -1,8 +1,10 @@
 #include "program/main_window_wiring.h"
 
 #include "core/main_window.h"
+#include "net/clock_sync.h"
 #include "program/initialisation.h"
 #include "program/shell.h"
+#include "schedule/clock_tick.h"
 #include "schedule/ringing_engine.h"
 #include "schedule/run_state_menu.h"
 #include "sound/music_list_wiring.h"
@@ -17,6 +19,7 @@ void wire_main_window(MainWindow& window) {
     wire_weather(window);
     wire_run_state(window);
     wire_ringing_engine(window);
+    wire_clock_tick(window, [&window] { return sync_clock(window.services()); });
     wire_shell(window);
     window.set_reload_hook([&window] { reload_system(window); });
     QObject::connect(window.ui.action_reload, &QAction::triggered, &window, &MainWindow::reload);
