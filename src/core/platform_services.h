@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/program_exit.h"
 #include "platform/access_import.h"
 #include "platform/clock.h"
@@ -12,6 +14,8 @@
 #include <QSystemTrayIcon>
 
 #include <functional>
+#include "platform/power.h"
+#include "platform/system_clock.h"
 
 // What the program takes from its surroundings, injected so tests can replace
 // the clock and the delays, the process list and the desktop's tray.
@@ -31,4 +35,8 @@ struct PlatformServices {
     // Whether the desktop shows tray icons; without a tray a closed window is minimised.
     std::function<bool()> tray_available = QSystemTrayIcon::isSystemTrayAvailable;
     FileDialogs file_dialogs;
+    // The machine's power and clock: the real ones in the program. Left empty,
+    // a request does nothing, so a test never switches off or sets the machine.
+    std::unique_ptr<Power> power;
+    std::unique_ptr<ClockSetter> clock_setter;
 };

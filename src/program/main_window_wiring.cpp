@@ -2,8 +2,10 @@
 
 #include "core/main_window.h"
 #include "editor/timetable_editor_window.h"
+#include "net/clock_sync.h"
 #include "program/initialisation.h"
 #include "program/shell.h"
+#include "schedule/clock_tick.h"
 #include "schedule/ringing_engine.h"
 #include "schedule/run_state_menu.h"
 #include "sound/music_list_window.h"
@@ -22,6 +24,7 @@ void wire_main_window(MainWindow& window) {
     wire_weather(window);
     wire_run_state(window);
     wire_ringing_engine(window);
+    wire_clock_tick(window, [&window] { return sync_clock(window.services()); });
     wire_shell(window);
     wire_timetable_editor(window);
     window.set_reload_hook([&window] { reload_system(window); });

@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/espeak_speech_engine.h"
 #include "platform/qt_translation.h"
+#include "platform/power.h"
+#include "platform/system_clock.h"
 #include "platform/system_serial_port.h"
 #include "platform/termination_signal.h"
 #include "program/initialisation.h"
@@ -28,6 +30,8 @@ int start_program(int argc, char** argv) {
     QtScheduler scheduler;
     PlatformServices services{clock, scheduler,
                               InstallSettings::load(InstallSettings::default_path())};
+    services.power = std::make_unique<SystemPower>();
+    services.clock_setter = std::make_unique<SystemClockSetter>();
     TerminationSignal termination([&services] { services.program_exit.end(0); });
 
     int exit_code = 0;

@@ -50,6 +50,11 @@ void override_friday(MainWindow& window) { override_weekday(window, 6); }
 void override_saturday(MainWindow& window) { override_weekday(window, 7); }
 void override_sunday(MainWindow& window) { override_weekday(window, 1); }
 
+void end_weekday_override(MainWindow& window) {
+    window.state().weekday_override = 0;
+    for (const auto& entry : override_items(window)) entry.first->setChecked(false);
+}
+
 void show_timetable_weekday(MainWindow& window) {
     static constexpr std::array<const char16_t*, 7> texts{
         u"本日执行周日打铃", u"本日执行周一打铃", u"本日执行周二打铃", u"本日执行周三打铃",

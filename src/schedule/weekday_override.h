@@ -14,5 +14,9 @@ void override_friday(MainWindow& window);
 void override_saturday(MainWindow& window);
 void override_sunday(MainWindow& window);
 
+// Ends any override and removes all seven ticks; timetable_weekday is left for
+// the next ringing tick to set.
+void end_weekday_override(MainWindow& window);
+
 // Writes "本日执行周…打铃" for timetable_weekday on 周态; any other value leaves it.
 void show_timetable_weekday(MainWindow& window);

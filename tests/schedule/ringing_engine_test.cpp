@@ -9,6 +9,7 @@
 #include "platform/serial_port.h"
 #include "platform/text.h"
 #include "sound/weather.h"
+#include "support/recording_port.h"
 #include "support/scripted_media_player.h"
 #include "support/test_window.h"
 #include "support/timetable.h"
@@ -27,28 +28,6 @@
 namespace {
 
 using Note = std::function<void(const QString&)>;
-
-// The relay codes of the sample installation: on 42, off 41, query 43.
-class RecordingPort final : public SerialPort {
-public:
-    explicit RecordingPort(Note note) : note_(std::move(note)) {}
-    void set_port_number(int number) override { number_ = number; }
-    int port_number() const override { return number_; }
-    void set_baud_rate(int baud) override { baud_ = baud; }
-    int baud_rate() const override { return baud_; }
-    void start() override {}
-    void stop() override {}
-    void send(const QByteArray& bytes) override {
-        static const QHash<QByteArray, QString> names{
-            {"\x42", "on"}, {"\x41", "off"}, {"\x43", "query"}};
-        note_(names.value(bytes, QString::fromLatin1(bytes.toHex(' '))));
-    }
-
-private:
-    Note note_;
-    int number_ = 1;
-    int baud_ = 9600;
-};
 
 // Notes a text handed over, and a stop only when it cuts a text being spoken.
 class RecordingSpeech final : public SpeechEngine {

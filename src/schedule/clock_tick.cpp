@@ -1,0 +1,96 @@
+#include "schedule/clock_tick.h"
+
+#include <QLabel>
+
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
+#include "platform/date_time_text.h"
+#include "platform/second_ticker.h"
+#include "schedule/weekday_override.h"
+#include "sound/weather.h"
+
+namespace {
+
+const QTime weather_request_time(6, 23, 0);
+constexpr int override_end_delay_seconds = 60;
+
+QDateTime whole_second(const QDateTime& moment) {
+    const QTime time = moment.time();
+    return QDateTime(moment.date(), QTime(time.hour(), time.minute(), time.second()));
+}
+
+class ClockTick final : public QObject {
+public:
+    ClockTick(MainWindow& window, ClockSync sync_clock)
+        : QObject(&window), window_(window), sync_clock_(std::move(sync_clock)) {}
+
+    QCoro::Task<> tick(QDateTime second);
+
+private:
+    bool evaluates(const QDateTime& second);
+    void show_time(const QDateTime& second) {
+        window_.ui.画板1->setText(date_time_text::format_time(second.time()));
+    }
+    void request_weather(const QDateTime& second) {
+        if (second == QDateTime(second.date(), weather_request_time)) fetch_weather(window_);
+    }
+    void end_override_after_last_row(const QDateTime& second);
+    QCoro::Task<> run_due_tasks(QDateTime moment);
+
+    MainWindow& window_;
+    ClockSync sync_clock_;
+    bool waiting_ = false;         // a tick is waiting for the clock sync
+    QDateTime evaluated_through_;  // the last second such a tick compared its tasks with
+};
+
+QCoro::Task<> ClockTick::tick(QDateTime second) {
+    show_time(second);
+    if (!evaluates(second)) co_return;
+    request_weather(second);
+    end_override_after_last_row(second);
+    co_await run_due_tasks(second);
+}
+
+bool ClockTick::evaluates(const QDateTime& second) {
+    if (waiting_) return false;
+    if (evaluated_through_.isValid()) {
+        if (second <= evaluated_through_) return false;
+        evaluated_through_ = QDateTime();
+    }
+    return true;
+}
+
+void ClockTick::end_override_after_last_row(const QDateTime& second) {
+    const ProgramState& state = window_.state();
+    if (state.timetable_row_count <= 0) return;
+    const QTime last =
+        date_time_text::parse_time(state.timetable_times.at(state.timetable_row_count));
+    // The last row is the latest of the day; from 23:59:00 on, its minute after falls tomorrow.
+    if (last.isValid() &&
+        second == QDateTime(second.date(), last).addSecs(override_end_delay_seconds))
+        end_weekday_override(window_);
+}
+
+QCoro::Task<> ClockTick::run_due_tasks(QDateTime moment) {
+    const int n = window_.state().task_events.size();
+    bool waited = false;
+    for (int task = 1; task <= n; ++task) {
+        if (!system_task_due(window_.state(), task, moment)) continue;
+        QCoro::Task<> run = run_system_task(window_, task, sync_clock_);
+        if (run.isReady()) continue;
+        waiting_ = true;
+        co_await run;
+        waiting_ = false;
+        waited = true;
+        moment = whole_second(window_.services().clock.now());
+    }
+    if (waited) evaluated_through_ = moment;
+}
+
+}  // namespace
+
+void wire_clock_tick(MainWindow& window, ClockSync sync_clock) {
+    auto* clock_tick = new ClockTick(window, std::move(sync_clock));
+    window.时钟2->set_handler([clock_tick](const QDateTime& second) { clock_tick->tick(second); });
+}

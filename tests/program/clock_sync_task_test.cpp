@@ -1,0 +1,53 @@
+// The wired program: the system task "网络校对时间" reaches the web clock sync
+// of the network layer, and the tasks after it see the clock it set.
+#include <gtest/gtest.h>
+
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
+#include "platform/second_ticker.h"
+#include "platform/system_serial_port.h"
+#include "program/main_window_wiring.h"
+#include "support/scripted_media_player.h"
+#include "support/simulated_time.h"
+#include "support/temp_dir.h"
+#include "support/time_page.h"
+#include "support/wait_for.h"
+
+namespace {
+
+TEST(ClockSyncTask, SetsTheClockFromTheTimePage) {
+    TempDir dir;
+    SimulatedClock clock{QDateTime(QDate(2026, 3, 2), QTime(7, 59, 58, 500))};
+    SimulatedScheduler scheduler{clock};
+    std::unique_ptr<ProgramState> state = create_globals(nullptr);
+    state->base_dir = dir.path();
+    PlatformServices services{clock, scheduler};
+    TimePage page{scheduler};
+    page.head = QByteArray("HTTP/1.1 200 OK\r\nDate: Mon, 02 Mar 2026 00:00:05 GMT\r\n");
+    services.install.time_page_host = page.host();
+    auto setter = std::make_unique<RecordingClockSetter>(&clock);
+    RecordingClockSetter& clock_setter = *setter;
+    services.clock_setter = std::move(setter);
+
+    MainWindow window{*state, services};
+    window.set_player(std::make_unique<ScriptedMediaPlayer>());
+    window.set_port(std::make_unique<SystemSerialPort>(dir.file("ttyS%1")));
+    wire_main_window(window);
+    const QStringList events{"网络校对时间", "开功放"};
+    const QStringList times{"08:00:00", "08:00:05"};
+    for (int task = 0; task < 2; ++task) {
+        state->task_events.append(events[task]);
+        state->task_repeats.append("每天");
+        state->task_dates.append("2026-03-01");
+        state->task_times.append(times[task]);
+        state->task_items.append("");
+    }
+    window.时钟2->start();
+    scheduler.advance(2000);
+    ASSERT_TRUE(wait_for([&] { return state->amp_held_on == 1; }));
+    ASSERT_EQ(clock_setter.set_to.size(), 1);
+    EXPECT_EQ(clock_setter.set_to[0], QDateTime(QDate(2026, 3, 2), QTime(8, 0, 5)));
+}
+
+}  // namespace
