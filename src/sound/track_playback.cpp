@@ -39,19 +39,11 @@ void go_to_current_track(MainWindow& window) {
     play_current_track(window);
 }
 
-}  // namespace
-
-void play_current_track(MainWindow& window) {
-    ProgramState& state = window.state();
-    if (!state.music_list.contains(state.track_index)) return;
-    if (MediaPlayer* player = window.player()) {
-        player->set_url(state.current_media_path);
-        player->play();
-    }
-    window.ui.多功能条1->setValue(0);
-    const QString name = track_name(state.music_list.at(state.track_index));
-    // A run of tracks that fail to start goes on from here, one wait at a time,
-    // instead of nesting calls inside the handler.
+// A run of tracks that fail to start goes on from here, one wait at a time,
+// instead of nesting calls inside the handler. A medium still being opened when
+// the wait ends is judged again after another wait: a slow failure must not
+// leave the list standing still.
+void judge_track_start(MainWindow& window, const QString& name) {
     after_start_wait(window, [&window, name] {
         ProgramState& state = window.state();
         read_media_duration(window);
@@ -59,7 +51,9 @@ void play_current_track(MainWindow& window) {
         window.ui.当前歌曲->setText(name);
         MediaPlayer* player = window.player();
         const int started = player ? player->play_state() : MediaPlayer::state_undefined;
-        if (started == MediaPlayer::state_ready) {
+        if (started == MediaPlayer::state_transitioning) {
+            judge_track_start(window, name);
+        } else if (started == MediaPlayer::state_ready) {
             ++state.failed_track_count;
             if (state.failed_track_count >= state.music_list.size()) {
                 stop_all_playback(window);
@@ -71,6 +65,19 @@ void play_current_track(MainWindow& window) {
             state.failed_track_count = 0;
         }
     });
+}
+
+}  // namespace
+
+void play_current_track(MainWindow& window) {
+    ProgramState& state = window.state();
+    if (!state.music_list.contains(state.track_index)) return;
+    if (MediaPlayer* player = window.player()) {
+        player->set_url(state.current_media_path);
+        player->play();
+    }
+    window.ui.多功能条1->setValue(0);
+    judge_track_start(window, track_name(state.music_list.at(state.track_index)));
 }
 
 void next_track(MainWindow& window) {

@@ -182,6 +182,19 @@ TEST_F(Tracks, AFailedTrackIsSkippedAndTheNextOneThatPlaysResetsTheCount) {
     EXPECT_EQ(ui.当前歌曲->text(), u"b.mp3"_s);
 }
 
+TEST_F(Tracks, ATrackStillOpeningAfterTheWaitIsJudgedWhenItHasOpened) {
+    player->fail(u"/gone/a.mp3"_s);
+    player->open_slowly(u"/gone/a.mp3"_s);
+    make_list(1, {u"/gone/a.mp3"_s, u"/m/b.mp3"_s});
+    play_music(w.window);
+    wait(300);
+    EXPECT_EQ(player->started, QStringList{u"/gone/a.mp3"_s});
+    player->opened();  // the failure shows only now
+    wait(300);
+    EXPECT_EQ(player->started, (QStringList{u"/gone/a.mp3"_s, u"/m/b.mp3"_s}));
+    EXPECT_EQ(w.state.track_index, 2);
+}
+
 // Whether the end of a track moves the list on, by order and by what was playing.
 TEST_F(Tracks, TheTickAdvancesOnlyMusicInAKnownOrder) {
     struct Case {

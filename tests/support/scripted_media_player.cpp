@@ -27,10 +27,19 @@ void ScriptedMediaPlayer::play() {
         return;
     }
     started << url_;
+    position_ = 0;
+    if (slow_.contains(url_)) {
+        state_ = state_transitioning;
+        has_media_ = false;
+        return;
+    }
+    opened();
+}
+
+void ScriptedMediaPlayer::opened() {
     const bool fails = failing_.contains(url_);
     state_ = fails ? state_ready : state_playing;
     has_media_ = !fails;
-    position_ = 0;
 }
 
 void ScriptedMediaPlayer::pause() {

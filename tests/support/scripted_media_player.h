@@ -16,6 +16,9 @@ class ScriptedMediaPlayer final : public MediaPlayer {
 public:
     // Script
     void fail(const QString& url) { failing_.insert(url); }
+    // play() of this URL stays at "opening" (state 9) until opened() decides it.
+    void open_slowly(const QString& url) { slow_.insert(url); }
+    void opened();
     void set_duration(const QString& url, const QString& duration) { durations_[url] = duration; }
     void finish();  // the medium has played to its end: stopped, "已停止"
     void set_position(double seconds) { position_ = seconds; }
@@ -52,6 +55,7 @@ private:
     void log(const QString& call);
 
     QSet<QString> failing_;
+    QSet<QString> slow_;
     QHash<QString, QString> durations_;
     QString url_;
     int state_ = state_undefined;
