@@ -88,6 +88,10 @@ void load_timetable(MainWindow& window, Database& connection) {
         return;
     }
 
+    // Access orders 时间 by the moment it holds: text order would put a time that
+    // keeps its date among the times of day.
+    rows.sort_by_moment(QStringLiteral("时间"));
+
     const int n = rows.record_count();
     resize_all({&state.timetable_times, &state.timetable_bells}, n);
     state.timetable_days.clear();

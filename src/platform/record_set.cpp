@@ -4,6 +4,8 @@
 #include "platform/sqlite_statement.h"
 #include "platform/stored_date_time.h"
 
+#include <algorithm>
+
 struct RecordSet::Insert {
     explicit Insert(sqlite3* handle, const QString& sql) : statement(handle, sql) {}
     SqliteStatement statement;
@@ -60,6 +62,19 @@ void RecordSet::close() {
     names_.clear();
     types_.clear();
     records_.clear();
+    position_ = 0;
+}
+
+void RecordSet::sort_by_moment(const QString& name) {
+    const qsizetype column = names_.indexOf(name);
+    if (column < 0) return;
+    QList<std::pair<QString, QStringList>> keyed;
+    keyed.reserve(records_.size());
+    for (QStringList& record : records_)
+        keyed.emplace_back(stored_date_time::order_key(record[column]), std::move(record));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < keyed.size(); ++i) records_[i] = std::move(keyed[i].second);
     position_ = 0;
 }
 

@@ -33,6 +33,11 @@ public:
     // The current record's field; "" for a NULL, an unknown name or past the last record.
     QString field(const QString& name) const;
 
+    // Orders the records by the moment that the date-time field `name` holds (see
+    // stored_date_time::order_key); records with equal moments keep their order.
+    // The first record becomes current.
+    void sort_by_moment(const QString& name);
+
     // Stores one record of the table opened with open_table, its values in field order.
     // Date-time fields take their stored form; a value that is no date or time is
     // refused, and so is a record with the wrong number of values.

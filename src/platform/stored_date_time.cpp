@@ -33,6 +33,13 @@ std::optional<QString> normalise(const QString& text) {
     return std::nullopt;
 }
 
+QString order_key(const QString& stored) {
+    const QTime time = date_time_text::parse_time(stored);
+    if (time.isValid()) return date_time_text::format_date_time(QDateTime(zero_date, time));
+    const QDateTime moment = date_time_text::parse_date_time(stored);
+    return moment.isValid() ? date_time_text::format_date_time(moment) : stored;
+}
+
 QString from_access_days(double days) {
     if (!std::isfinite(days) || std::fabs(days) > 3e6) return QString();
     // Before the zero date the whole part counts days back while the fraction still

@@ -18,6 +18,11 @@ bool is_date_time_type(const QString& declared_type);
 // nullopt when the text is no date or time at all.
 std::optional<QString> normalise(const QString& text);
 
+// A key whose text order is the order of the moments stored, as Access orders a
+// date-time column: a time of day alone lies on the zero date, before every later
+// date. "" stays "", and so sorts first; a text that is no date or time stays as it is.
+QString order_key(const QString& stored);
+
 // An Access date value: whole days since 1899-12-30, the fraction the time of day.
 QString from_access_days(double days);
 

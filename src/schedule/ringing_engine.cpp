@@ -39,6 +39,8 @@ bool is_special(const QString& name) {
     return name == word_speech || name == word_radio || name == word_music || name == word_weather;
 }
 
+void switch_off(MainWindow& window, const QDateTime& second);
+
 // One entry being rung: its steps run one after another, each wait on the
 // scheduler, and stop as soon as a later entry has started.
 class EntryRun {
@@ -65,8 +67,7 @@ private:
     QString bell_path(const QString& name) const { return bell_file_path(state().base_dir, name); }
     QString speech_path() const { return state().base_dir + QStringLiteral("/铃声/语音.wav"); }
     void set_song(const QString& text) const { window_->ui.当前歌曲->setText(text); }
-    // The entry has set its own switch-off time: from now on the tick may act on it.
-    void settle() const { ringing_session(*window_).entry_settling = false; }
+    void settle() const;
     // A list position that exists: a fresh list or a stale index plays nothing.
     bool music_available() const {
         return state().track_index >= 1 && state().track_index <= state().music_list.size();
@@ -86,6 +87,17 @@ private:
     MainWindow* window_;
     quint64 ticket_;
 };
+
+// The entry has set its own switch-off time: from now on the tick acts on it. A
+// time in a second the tick has already handled gets its switch-off at once, as
+// it would have with the ring inside the tick.
+void EntryRun::settle() const {
+    RingingSession& session = ringing_session(*window_);
+    session.entry_settling = false;
+    const QDateTime& handled = session.handled_second;
+    const QDateTime& off = state().amp_off_time;
+    if (handled.isValid() && off.isValid() && off < handled.addSecs(1)) switch_off(*window_, handled);
+}
 
 void EntryRun::start(const QString& path, std::function<void()> then) const {
     const EntryRun run = *this;
@@ -266,6 +278,18 @@ bool amplifier_needed_ahead(const ProgramState& state, int s_second) {
     return false;
 }
 
+// The switch-off of a due amp_off_time, as the tick of `second` runs it. A row
+// whose lead has begun keeps the amplifier on; what plays still stops on time.
+void switch_off(MainWindow& window, const QDateTime& second) {
+    ProgramState& state = window.state();
+    if (state.amp_held_on != 0) return;
+    if (!amplifier_needed_ahead(state, second_of_day(second.time()))) {
+        send_relay_off(window);
+        send_relay_query(window);
+    }
+    stop_all_playback(window);
+}
+
 }  // namespace
 
 void start_medium(MainWindow& window, const QString& path, std::function<void()> then) {
@@ -289,6 +313,8 @@ void ring_entry(MainWindow& window, const QString& entry) {
 
 void ringing_tick(MainWindow& window, const QDateTime& second) {
     ProgramState& state = window.state();
+    RingingSession& session = ringing_session(window);
+    session.handled_second = second;
     if (state.weekday_override == 0)
         state.timetable_weekday = date_time_text::weekday_of(second.date());
     show_timetable_weekday(window);
@@ -310,12 +336,7 @@ void ringing_tick(MainWindow& window, const QDateTime& second) {
 
     // While an entry has yet to set its own switch-off time, the one in
     // amp_off_time belongs to a bell that entry has already stopped.
-    if (same_second(state.amp_off_time, second) && state.amp_held_on == 0 &&
-        !ringing_session(window).entry_settling && !amplifier_needed_ahead(state, s_second)) {
-        send_relay_off(window);
-        send_relay_query(window);
-        stop_all_playback(window);
-    }
+    if (same_second(state.amp_off_time, second) && !session.entry_settling) switch_off(window, second);
 }
 
 void wire_ringing_engine(MainWindow& window) {

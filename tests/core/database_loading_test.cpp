@@ -98,17 +98,19 @@ TEST(DatabaseLoading, TimetableComesSortedIntoArraysAndMainGrid) {
     program.make_database(
         {{create_timetable,
           {bell_row("10:00", "上课铃"), bell_row("8:00", "预备铃", "否否否否否否是"),
-           bell_row("2026-09-01 09:15:30", "眼保健操"), bell_row("07:30:00", "起床铃", "是否否否否否否")}}});
+           bell_row("2026-09-01 09:15:30", "眼保健操"), bell_row("07:30:00", "起床铃", "是否否否否否否"),
+           bell_row("21:00", "熄灯")}}});
     program.load();
 
     const ProgramState& state = *program.state;
     EXPECT_TRUE(program.messages.isEmpty());
     EXPECT_FALSE(program.services.program_exit.ending());
-    EXPECT_EQ(state.timetable_row_count, 4);
-    // 8:00 before 10:00; a value with a date loads as its time part. It sorts by its
-    // whole text, so after the times that come before "2".
-    EXPECT_EQ(state.timetable_times.items(), list({"07:30:00", "08:00:00", "10:00:00", "09:15:30"}));
-    EXPECT_EQ(state.timetable_bells.items(), list({"起床铃", "预备铃", "上课铃", "眼保健操"}));
+    EXPECT_EQ(state.timetable_row_count, 5);
+    // 8:00 before 10:00; a value with a date loads as its time part. It sorts as the
+    // moment it is, so after every time of day alone.
+    EXPECT_EQ(state.timetable_times.items(),
+              list({"07:30:00", "08:00:00", "10:00:00", "21:00:00", "09:15:30"}));
+    EXPECT_EQ(state.timetable_bells.items(), list({"起床铃", "预备铃", "上课铃", "熄灯", "眼保健操"}));
     // Weekday 1 is Sunday (the last column), 2 Monday … 7 Saturday.
     EXPECT_EQ(state.timetable_days.at(1, 2), QStringLiteral("是"));  // 预备铃 on Sundays
     EXPECT_EQ(state.timetable_days.at(2, 2), QStringLiteral("否"));
@@ -118,7 +120,7 @@ TEST(DatabaseLoading, TimetableComesSortedIntoArraysAndMainGrid) {
     EXPECT_EQ(state.timetable_days.at(6, 3), QStringLiteral("是"));
 
     EXPECT_EQ(program.grid_rows(), list({"铃音类型|播放时间", "起床铃|07:30:00", "预备铃|08:00:00",
-                                         "上课铃|10:00:00", "眼保健操|09:15:30"}));
+                                         "上课铃|10:00:00", "熄灯|21:00:00", "眼保健操|09:15:30"}));
     EXPECT_EQ(program.grid().column_width(0), 80);
     EXPECT_EQ(program.grid().column_width(1), 60);
 }
@@ -217,8 +219,9 @@ TEST(DatabaseLoading, AccessFilesAreConvertedOnceThenLoaded) {
         const ProgramState& state = *program.state;
         EXPECT_TRUE(program.messages.isEmpty()) << fixture;
         EXPECT_TRUE(QFile::exists(program.sys_mdb() + QStringLiteral(".access")));
+        // The one value that keeps its date comes after every time of day, as in Access.
         EXPECT_EQ(state.timetable_times.items(), list({"07:30:00", "08:00:00", "10:00:00", "12:00:00",
-                                                       "16:45:00", "09:15:30", "21:00:00"}))
+                                                       "16:45:00", "21:00:00", "09:15:30"}))
             << fixture;
         EXPECT_EQ(state.timetable_bells.at(2), QStringLiteral("天气预报+上课铃"));
         EXPECT_EQ(state.timetable_days.at(1, 4), QStringLiteral("是"));  // 放音乐 on Sundays

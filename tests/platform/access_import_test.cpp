@@ -71,13 +71,13 @@ TEST(AccessImport, BothAccessVersionsConvertWithTheirChineseTextsAndDates) {
             << "the original is kept as it was";
 
         EXPECT_EQ(field_names(file.database, QStringLiteral("铃声")), timetable_columns);
-        // Stored out of order; times alone are times of day, the one full date-time keeps
-        // its date. Text order puts "2026-…" between the times before and after 20:00.
-        EXPECT_EQ(records(file.database, QStringLiteral("select 时间, 铃声, 周一, 周日 from 铃声 "
-                                                        "order by 时间")),
-                  list({"07:30:00|起床铃|是|是", "08:00:00|天气预报+上课铃|是|否",
-                        "10:00:00|上课铃|是|否", "12:00:00|放音乐|否|是", "16:45:00|播电台|是|否",
-                        "2026-09-01 09:15:30|预备铃|是|否", "21:00:00|语音朗读|是|否"}))
+        // In the file's own order, which is no time order; times alone are times of
+        // day, the one full date-time keeps its date.
+        EXPECT_EQ(records(file.database, QStringLiteral("select 时间, 铃声, 周一, 周日 from 铃声")),
+                  list({"10:00:00|上课铃|是|否", "07:30:00|起床铃|是|是",
+                        "08:00:00|天气预报+上课铃|是|否", "12:00:00|放音乐|否|是",
+                        "16:45:00|播电台|是|否", "21:00:00|语音朗读|是|否",
+                        "2026-09-01 09:15:30|预备铃|是|否"}))
             << fixture;
         EXPECT_EQ(records(file.database, QStringLiteral("select * from 系统任务")),
                   list({"关机|每天|2026-09-01|17:30:00|", "切换电台|每周|2026-09-07|07:00:00|中国之声",

@@ -104,6 +104,24 @@ TEST(StoredDateTime, AccessDayNumbers) {
     }
 }
 
+// As Access orders a date-time column: a time alone lies on the zero date.
+TEST(StoredDateTime, RecordsSortByTheMomentTheyHold) {
+    Fixture fixture;
+    ASSERT_TRUE(fixture.database.execute(create_timetable));
+    RecordSet records;
+    ASSERT_TRUE(records.open_table(fixture.database, QStringLiteral("铃声")));
+    for (const char* time : {"21:00", "2026-09-01 09:15:30", "", "2026-09-01", "1899-12-29 06:00",
+                             "7:30", "2026-08-31 23:00"}) {
+        ASSERT_TRUE(records.add_record(row(time, "x"))) << time;
+    }
+    records.open(fixture.database, QStringLiteral("select * from 铃声 order by 时间"));
+    records.sort_by_moment(QStringLiteral("时间"));
+    QStringList times;
+    for (; !records.eof(); records.move_next()) times << records.field(QStringLiteral("时间"));
+    EXPECT_EQ(times, list({"", "1899-12-29 06:00:00", "07:30:00", "21:00:00", "2026-08-31 23:00:00",
+                           "2026-09-01", "2026-09-01 09:15:30"}));
+}
+
 TEST(Database, OpensOnlyItsOwnFilesWithTheRightPassword) {
     Fixture fixture;
     ASSERT_TRUE(fixture.database.is_open());

@@ -80,7 +80,7 @@ const QStringList lead_prefix{"07:59:55.001 on", "07:59:55.001 query"};
 
 // A main window on simulated time whose outside effects land on `timeline`.
 struct SchoolDay {
-    SchoolDay() {
+    explicit SchoolDay(bool medium_played_before = true) {
         auto owned = std::make_unique<ScriptedMediaPlayer>();
         player = owned.get();
         player->on_call = [this](const QString& call) { player_call(call); };
@@ -110,7 +110,7 @@ struct SchoolDay {
         // Today's forecast is already in 标签3: speaking it needs no fetch.
         w.window.ui.标签3->setText("北京 晴 25度");
         state.weather_fetch_date = w.clock.now().date().toString("yy-MM-dd");
-        w.window.ui.多功能条1->setMaximum(7);  // the length of a medium played earlier
+        if (medium_played_before) w.window.ui.多功能条1->setMaximum(7);  // its length
 
         wire_ringing_engine(w.window);
     }
@@ -488,23 +488,30 @@ TEST_F(RingingEngine, AHeldAmplifierStaysOnUntilABroadcastReleasesIt) {
 }
 
 // The on code 5 s ahead of a bell must not be undone by the switch-off of the
-// bell before it.
-TEST_F(RingingEngine, NoSwitchOffWhileTheLeadOfALaterRowHasBegun) {
+// bell before it; what that bell plays still stops on time.
+TEST_F(RingingEngine, NoOffCodeWhileTheLeadOfALaterRowHasBegun) {
     struct Case {
+        const char* entry;
         const char* next_time;
         QList<int> next_days;
-        bool switched_off_between;
+        QString switch_off;  // the second of the switch-off, and what it stops
+        bool off_code;
     };
+    const QList<int> every_day{1, 2, 3, 4, 5, 6, 7};
     const Case cases[] = {
-        {"08:00:05", {1, 2, 3, 4, 5, 6, 7}, false},
-        {"08:00:05", {1}, true},                    // not today: no lead began
-        {"08:00:09", {1, 2, 3, 4, 5, 6, 7}, true},  // its lead begins after the switch-off
+        {"上课铃", "08:00:05", every_day, "08:00:03.001 stop 铃声/上课铃.mp3", false},
+        {"上课铃", "08:00:05", {1}, "08:00:03.001 stop 铃声/上课铃.mp3", true},  // no lead began
+        // Its lead begins after the switch-off.
+        {"上课铃", "08:00:09", every_day, "08:00:03.001 stop 铃声/上课铃.mp3", true},
+        // The radio does not run on into the lead of the next row.
+        {"播电台", "08:00:22", every_day, "08:00:20.001 stop " + station_two, false},
     };
     for (const Case& c : cases) {
         SchoolDay t;
-        t.run_morning({{"08:00:00", "上课铃"}, {c.next_time, "下课", c.next_days}});
-        EXPECT_EQ(t.timeline.contains("08:00:03.001 off"), c.switched_off_between) << c.next_time;
-        EXPECT_EQ(t.timeline.contains("08:00:03.001 stop 铃声/上课铃.mp3"), c.switched_off_between);
+        t.run_morning({{"08:00:00", c.entry}, {c.next_time, "下课", c.next_days}});
+        SCOPED_TRACE(std::string(c.entry) + ' ' + c.next_time);
+        EXPECT_TRUE(t.timeline.contains(c.switch_off)) << t.timeline.join('\n').toStdString();
+        EXPECT_EQ(t.timeline.contains(c.switch_off.left(13) + "off"), c.off_code);
     }
     run_morning({{"08:00:00", "上课铃"}, {"08:00:05", "下课"}});
     EXPECT_EQ(timeline.filter(" off"), QStringList{"08:00:07.001 off"});
@@ -540,6 +547,49 @@ TEST_F(RingingEngine, NoSwitchOffWhileANewEntryIsOnItsWay) {
                 from_three << line;
         EXPECT_EQ(from_three, c.from_three) << c.next_entry;
     }
+}
+
+// A broadcast of no length, or less, sets a switch-off time in a second the tick
+// has already handled: it is switched off at once, as a tick that waited for the
+// ring would have done.
+TEST_F(RingingEngine, ABroadcastEndingInAHandledSecondIsSwitchedOffAtOnce) {
+    struct Case {
+        const char* entry;
+        int broadcast_seconds;
+        QStringList after_lead;
+    };
+    const QStringList radio_now{"08:00:00.001 play 铃声/播电台.mp3", "08:00:00.301 play " + station_two,
+                                "08:00:00.301 off", "08:00:00.301 query",
+                                "08:00:00.301 stop " + station_two};
+    const Case cases[] = {
+        {"播电台", 0, radio_now},
+        {"播电台", -5, radio_now},
+        {"放音乐",
+         0,
+         {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:00.301 play 音乐/二.mp3", "08:00:00.301 off",
+          "08:00:00.301 query", "08:00:00.301 stop 音乐/二.mp3"}},
+        // Set as the second part, seconds after the ring.
+        {"上课铃+播电台",
+         0,
+         {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:03.301 stop 铃声/上课铃.mp3",
+          "08:00:03.301 play 铃声/播电台.mp3", "08:00:03.601 play " + station_two,
+          "08:00:03.601 off", "08:00:03.601 query", "08:00:03.601 stop " + station_two}},
+    };
+    for (const Case& c : cases) {
+        SchoolDay t;
+        t.state.broadcast_seconds = c.broadcast_seconds;
+        t.run_morning({{"08:00:00", c.entry}});
+        EXPECT_EQ(t.timeline, lead_prefix + c.after_lead) << c.entry << ' ' << c.broadcast_seconds;
+    }
+}
+
+// Before any medium has played there is no length to take: a missing bell
+// keeps the amplifier on for 1 s.
+TEST_F(RingingEngine, AMissingBellBeforeAnyMediumSwitchesOffAfterOneSecond) {
+    SchoolDay t(false);
+    t.run_morning({{"08:00:00", "缺失"}});
+    EXPECT_EQ(t.timeline, lead_prefix + QStringList({"08:00:00.001 play 铃声/缺失.mp3",
+                                                     "08:00:01.001 off", "08:00:01.001 query"}));
 }
 
 TEST_F(RingingEngine, ALateTickCatchesUpTheSecondsItMissed) {
