@@ -5,6 +5,9 @@
 #include "core/platform_services.h"
 #include "core/program_state.h"
 #include "schedule/ringing_engine.h"
+#include "schedule/ringing_session.h"
+#include "sound/playback_session.h"
+#include "sound/weather_session.h"
 #include "support/scripted_media_player.h"
 #include "support/simulated_time.h"
 #include "support/timetable.h"
@@ -39,13 +42,16 @@ struct Installation {
     std::unique_ptr<ProgramState> state = create_globals(nullptr);
     PlatformServices services{clock, scheduler};
     MainWindow window{*state, services};
+    PlaybackSession playback{window};
+    WeatherSession weather{window};
+    RingingSession ringing{playback, weather};
 };
 
 void tick_without_a_row_due(benchmark::State& bench) {
     Installation installation;
     QDateTime second(first_row.date(), QTime(3, 0));  // before the first row
     for (auto _ : bench) {
-        ringing_tick(installation.window, second);
+        ringing_tick(installation.ringing, second);
         second = second.addSecs(1);
     }
 }
@@ -57,7 +63,7 @@ void tick_ringing_a_row(benchmark::State& bench) {
     int row = 0;
     for (auto _ : bench) {
         const QDateTime second = first_row.addSecs(5 * (row++ % row_count));
-        ringing_tick(installation.window, second);
+        ringing_tick(installation.ringing, second);
         bench.PauseTiming();
         installation.scheduler.advance(60000);  // lets the entry's waits run out
         bench.ResumeTiming();

@@ -10,14 +10,15 @@
 #include "sound/transport_wiring.h"
 #include "sound/weather.h"
 
-void wire_main_window(MainWindow& window) {
+MainWindowWiring::MainWindowWiring(MainWindow& window)
+    : playback(window), weather(window), ringing(playback, weather) {
     wire_transport(window);
-    wire_music_list(window);
+    wire_music_list(playback);
     wire_relay(window);
-    wire_weather(window);
+    wire_weather(weather);
     wire_run_state(window);
-    wire_ringing_engine(window);
+    wire_ringing_engine(ringing);
     wire_shell(window);
-    window.set_reload_hook([&window] { reload_system(window); });
+    window.set_reload_hook([&window, this] { reload_system(window, weather); });
     QObject::connect(window.ui.action_reload, &QAction::triggered, &window, &MainWindow::reload);
 }

@@ -1,23 +1,32 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
 class MainWindow;
 
-// What one window's playback keeps between events besides ProgramState: which
-// start of a medium is the latest (a later start or a stop supersedes the
-// pending steps of an earlier one), and where random track numbers come from.
+// What the main window's playback keeps between events besides ProgramState:
+// where random track numbers come from, and the music-list window's list view
+// while that window exists. Made once when the window is wired.
 class PlaybackSession : public QObject {
     Q_OBJECT
 public:
-    explicit PlaybackSession(QObject* parent);
+    explicit PlaybackSession(MainWindow& window);
 
-    quint64 start_ticket = 0;
+    MainWindow& window() const { return window_; }
+
     // A whole number from low to high, both included.
     std::function<int(int low, int high)> random_between;
-};
 
-// The window's session, made on first use.
-PlaybackSession& playback_session(MainWindow& window);
+    // The music-list window registers its 播放列表框 when it is made; the window
+    // counts as existing for as long as that view lives.
+    void set_music_list_view(QAbstractItemView* view) { music_list_view_ = view; }
+    QAbstractItemView* music_list_view() const { return music_list_view_; }
+
+private:
+    MainWindow& window_;
+    QPointer<QAbstractItemView> music_list_view_;
+};
