@@ -1,5 +1,5 @@
 // One second of the ringing engine over a timetable of 10,000 rows: the ordinary
-// tick, where every row is tested and none is due, and a tick that rings a row.
+// tick, which finds no row due, and a tick that rings a row.
 
 #include "core/main_window.h"
 #include "core/platform_services.h"
@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
 
 namespace {
 
@@ -49,11 +50,16 @@ struct Installation {
 
 void tick_without_a_row_due(benchmark::State& bench) {
     Installation installation;
-    QDateTime second(first_row.date(), QTime(3, 0));  // before the first row
+    // Seconds from 03:00 to 05:00, well before the first row and its lead.
+    std::vector<QDateTime> seconds;
+    for (int second = 0; second < 7200; ++second)
+        seconds.push_back(QDateTime(first_row.date(), QTime(3, 0)).addSecs(second));
+    std::size_t next = 0;
     for (auto _ : bench) {
-        ringing_tick(installation.ringing, second);
-        second = second.addSecs(1);
+        ringing_tick(installation.ringing, seconds[next]);
+        next = (next + 1) % seconds.size();
     }
+    if (installation.state->last_rung_row != 0) bench.SkipWithError("a row rang");
 }
 BENCHMARK(tick_without_a_row_due)->Unit(benchmark::kMicrosecond);
 

@@ -59,14 +59,17 @@ void ringing_tick(RingingSession& ringing, const QDateTime& second) {
     if (state.weekday_override == 0)
         state.timetable_weekday = date_time_text::weekday_of(second.date());
     show_timetable_weekday(ringing.window());
-    const QDateTime w = second.addSecs(state.amp_lead_seconds);
+    // w, the second whose rows get their on code, is reckoned on the wall clock
+    // as the timetable's times are. Rows lie on the day of the tick's second: a w
+    // on another day matches none.
+    const int s = second_of_day(second.time());
+    const qint64 w = qint64{s} + state.amp_lead_seconds;
 
-    // Rows lie on the day of the tick's second: a w on another day matches none.
     // The rows due now and those due at w are taken in row order, a row due at
     // both ringing before its on code goes out.
-    const std::span<const int> ring = state.timetable_index.rows_at(second_of_day(second.time()));
-    const std::span<const int> lead = w.date() == second.date()
-                                          ? state.timetable_index.rows_at(second_of_day(w.time()))
+    const std::span<const int> ring = state.timetable_index.rows_at(s);
+    const std::span<const int> lead = w >= 0 && w < TimetableIndex::seconds_per_day
+                                          ? state.timetable_index.rows_at(static_cast<int>(w))
                                           : std::span<const int>();
     auto r = ring.begin();
     auto l = lead.begin();
