@@ -1,6 +1,7 @@
 #include "program/main_window_wiring.h"
 
 #include "core/main_window.h"
+#include "platform/second_ticker.h"
 #include "program/initialisation.h"
 #include "program/shell.h"
 #include "schedule/ringing_engine.h"
@@ -21,4 +22,10 @@ MainWindowWiring::MainWindowWiring(MainWindow& window)
     wire_shell(window);
     window.set_reload_hook([&window, this] { reload_system(window, weather); });
     QObject::connect(window.ui.action_reload, &QAction::triggered, &window, &MainWindow::reload);
+}
+
+MainWindowWiring::~MainWindowWiring() {
+    MainWindow& window = playback.window();
+    window.时钟1->set_handler({});
+    window.set_reload_hook({});
 }

@@ -13,6 +13,10 @@ class MainWindow;
 class MainWindowWiring {
 public:
     explicit MainWindowWiring(MainWindow& window);
+    // Takes back from the window what calls into the sessions.
+    ~MainWindowWiring();
+    MainWindowWiring(const MainWindowWiring&) = delete;
+    MainWindowWiring& operator=(const MainWindowWiring&) = delete;
 
     PlaybackSession playback;
     WeatherSession weather;

@@ -100,7 +100,7 @@ void EntryRun::start_music() const {
 // A forecast that waited for the day's first fetch may be spoken after a later
 // entry has already started: that entry's stop would have cut it.
 QCoro::Task<> EntryRun::speak_forecast() const {
-    const EntryRun run = *this;
+    const EntryRun run = *this;  // nobody waits for this task: it keeps its own copy
     const int spoken = co_await speak_weather(run.ringing_->weather());
     if (spoken == 1 && !run.current() && run.state().speech_engine)
         run.state().speech_engine->stop();

@@ -16,10 +16,10 @@ QString today_text(MainWindow& window) {
     return window.services().clock.now().date().toString(QStringLiteral("yy-MM-dd"));
 }
 
+// Belongs to the session, so that it goes with it.
 class WeatherLabelEvents final : public QObject {
 public:
-    explicit WeatherLabelEvents(WeatherSession& weather)
-        : QObject(weather.window().ui.标签3), weather_(weather) {}
+    explicit WeatherLabelEvents(WeatherSession& weather) : QObject(&weather), weather_(weather) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         MainWindow& window = weather_.window();
