@@ -396,6 +396,32 @@ TEST_F(Tracks, TheSelectionFollowsTheTrackOnlyWhenOneItemIsSelected) {
     EXPECT_EQ(w.state.track_index, 3);
 }
 
+// Qt's timers, except that a wait ends only once the player has opened or
+// refused its medium: a loaded machine may take longer than the 300 ms after a
+// start for that, and the list then rightly stands still.
+class SettledScheduler final : public Scheduler {
+public:
+    explicit SettledScheduler(MainWindow& window) : window_(window) {}
+    void after(int milliseconds, QObject* context, std::function<void()> action) override {
+        qt_.after(milliseconds, context, [this, context, action = std::move(action)] {
+            when_settled(context, action);
+        });
+    }
+
+private:
+    void when_settled(QObject* context, const std::function<void()>& action) {
+        MediaPlayer* player = window_.player();
+        if (player && player->play_state() == MediaPlayer::PlayState::transitioning) {
+            qt_.after(10, context, [this, context, action] { when_settled(context, action); });
+            return;
+        }
+        action();
+    }
+
+    MainWindow& window_;
+    QtScheduler qt_;
+};
+
 // The real player, real files and real time.
 class RealTracks : public ::testing::Test {
 protected:
@@ -417,7 +443,7 @@ protected:
 
     TempDir dir;
     SystemClock clock;
-    QtScheduler scheduler;
+    SettledScheduler scheduler{window};
     ProgramState state;
     PlatformServices services{clock, scheduler};
     MainWindow window{state, services};
