@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
@@ -478,6 +479,24 @@ TEST(Initialisation, ReloadAskedOfTheWindowIsTheWholeReload) {
     program.window.reload();
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第三中学");
     EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
+}
+
+// The sessions go before the window they were made for: what the window still
+// does afterwards (its menu, its timers, its label) reaches none of them.
+TEST(Initialisation, AWindowThatOutlivesItsWiringNoLongerReachesItsSessions) {
+    Program program;
+    program.write_school();
+    { MainWindowWiring wiring(program.window); }
+    program.start();
+    ASSERT_FALSE(program.ended());
+
+    program.set_setting("标题", "第二中学");
+    program.window.ui.action_reload->trigger();
+    program.scheduler.advance(3000);  // 时钟1 runs
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(program.window.ui.标签3, &twice);
+    EXPECT_EQ(program.window.ui.透明标签3->text(), "第一中学");
 }
 
 // The timetable check ends the program inside the initialisation: the message,
