@@ -11,6 +11,7 @@
 #include "platform/replace_table.h"
 #include "platform/system_serial_port.h"
 #include "program/initialisation.h"
+#include "sound/weather_session.h"
 #include "support/scripted_media_player.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
@@ -66,9 +67,9 @@ struct Installation {
         services.message_boxes.ok_cancel = [](QWidget*, const QString&) { return true; };
         window.set_player(std::make_unique<ScriptedMediaPlayer>());
         window.set_port(std::make_unique<SystemSerialPort>(QStringLiteral("/nonexistent/ttyQ%1")));
-        window.set_reload_hook([this] { reload_system(window); });
+        window.set_reload_hook([this] { reload_system(window, weather); });
         QDir::setCurrent(dir.path());
-        main_window_created(window);
+        main_window_created(window, weather);
         QDir::setCurrent(previous_dir);
     }
     bool loaded() const {
@@ -83,6 +84,7 @@ struct Installation {
     std::unique_ptr<ProgramState> state = create_globals(nullptr);
     PlatformServices services{clock, scheduler};
     MainWindow window{*state, services};
+    WeatherSession weather{window};
 };
 
 void open_editor_on_5000_rows(benchmark::State& bench) {

@@ -1,16 +1,20 @@
 // One second of the ringing engine over a timetable of 10,000 rows: the ordinary
-// tick, where every row is tested and none is due, and a tick that rings a row.
+// tick, which finds no row due, and a tick that rings a row.
 
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
 #include "schedule/ringing_engine.h"
+#include "schedule/ringing_session.h"
+#include "sound/playback_session.h"
+#include "sound/weather_session.h"
 #include "support/scripted_media_player.h"
 #include "support/simulated_time.h"
 #include "support/timetable.h"
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
 
 namespace {
 
@@ -39,15 +43,23 @@ struct Installation {
     std::unique_ptr<ProgramState> state = create_globals(nullptr);
     PlatformServices services{clock, scheduler};
     MainWindow window{*state, services};
+    PlaybackSession playback{window};
+    WeatherSession weather{window};
+    RingingSession ringing{playback, weather};
 };
 
 void tick_without_a_row_due(benchmark::State& bench) {
     Installation installation;
-    QDateTime second(first_row.date(), QTime(3, 0));  // before the first row
+    // Seconds from 03:00 to 05:00, well before the first row and its lead.
+    std::vector<QDateTime> seconds;
+    for (int second = 0; second < 7200; ++second)
+        seconds.push_back(QDateTime(first_row.date(), QTime(3, 0)).addSecs(second));
+    std::size_t next = 0;
     for (auto _ : bench) {
-        ringing_tick(installation.window, second);
-        second = second.addSecs(1);
+        ringing_tick(installation.ringing, seconds[next]);
+        next = (next + 1) % seconds.size();
     }
+    if (installation.state->last_rung_row != 0) bench.SkipWithError("a row rang");
 }
 BENCHMARK(tick_without_a_row_due)->Unit(benchmark::kMicrosecond);
 
@@ -57,7 +69,7 @@ void tick_ringing_a_row(benchmark::State& bench) {
     int row = 0;
     for (auto _ : bench) {
         const QDateTime second = first_row.addSecs(5 * (row++ % row_count));
-        ringing_tick(installation.window, second);
+        ringing_tick(installation.ringing, second);
         bench.PauseTiming();
         installation.scheduler.advance(60000);  // lets the entry's waits run out
         bench.ResumeTiming();

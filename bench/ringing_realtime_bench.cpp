@@ -16,6 +16,9 @@
 #include "platform/clock.h"
 #include "platform/second_ticker.h"
 #include "schedule/ringing_engine.h"
+#include "schedule/ringing_session.h"
+#include "sound/playback_session.h"
+#include "sound/weather_session.h"
 #include "support/scripted_media_player.h"
 #include "support/temp_dir.h"
 #include "support/timetable.h"
@@ -34,7 +37,10 @@ void real_ticker_one_row_a_second(benchmark::State& bench) {
         state->amp_lead_seconds = 5;
         PlatformServices services{clock, scheduler};
         MainWindow window(*state, services);
-        wire_ringing_engine(window);
+        PlaybackSession playback(window);
+        WeatherSession weather(window);
+        RingingSession ringing(playback, weather);
+        wire_ringing_engine(ringing);
 
         // Row k is due at `first` + k seconds and plays bell k.
         const QDateTime now = clock.now();

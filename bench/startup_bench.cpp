@@ -15,6 +15,7 @@
 #include "platform/system_serial_port.h"
 #include "platform/text.h"
 #include "program/initialisation.h"
+#include "sound/weather_session.h"
 #include "support/scripted_media_player.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
@@ -104,12 +105,13 @@ void main_window_created_large(benchmark::State& bench) {
         bool warned = false;
         services.message_boxes.warning = [&warned](QWidget*, const QString&) { warned = true; };
         MainWindow window(*state, services);
+        WeatherSession weather(window);
         window.set_player(std::make_unique<ScriptedMediaPlayer>());
         window.set_port(std::make_unique<SystemSerialPort>(QStringLiteral("/nonexistent/ttyQ%1")));
 
         QElapsedTimer elapsed;
         elapsed.start();
-        main_window_created(window);
+        main_window_created(window, weather);
         bench.SetIterationTime(static_cast<double>(elapsed.nsecsElapsed()) / 1e9);
 
         if (warned || services.program_exit.ending() || state->timetable_row_count != 5000 ||

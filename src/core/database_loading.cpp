@@ -135,6 +135,7 @@ void load_timetable(MainWindow& window, Database& connection) {
         grid.set_text(m, 1, time);
     }
     state.timetable_row_count = n;
+    state.timetable_index.rebuild(state.timetable_times);
     connection.close();
     rows.close();
 }

@@ -23,5 +23,6 @@ void release_globals(ProgramState& state) {
                              &state.timetable_bells, &state.music_list})
         array->clear();
     state.timetable_days.clear();
+    state.timetable_index.clear();
     state.player_settings = nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/play_modes.h"
 #include "core/text_array.h"
+#include "core/timetable_index.h"
 #include "platform/speech_engine.h"
 
 #include <QDateTime>
@@ -19,7 +21,7 @@ struct ProgramState {
     ProgramState(const ProgramState&) = delete;
     ProgramState& operator=(const ProgramState&) = delete;
 
-    QString playback_kind;       // "铃声", "音乐", "电台", "国歌", "点歌"
+    PlaybackKind playback_kind = PlaybackKind::none;
     QString current_media_path;
     QString base_dir;
     MediaPlayer* player_controls = nullptr;  // 播放器1's controls, owned by the main window
@@ -41,7 +43,7 @@ struct ProgramState {
     QString relay_on_reply;
     QString relay_off_reply;
     QString remote_password;
-    QString random_play;
+    MusicOrder random_play = MusicOrder::none;
     int amp_lead_seconds = 0;
     int broadcast_seconds = 0;
     int timetable_station = 0;
@@ -60,6 +62,7 @@ struct ProgramState {
     TextArray timetable_times;
     TextArray timetable_bells;
     TextArray2D timetable_days;  // [weekday 1..7][row 1..n]
+    TimetableIndex timetable_index;  // made from timetable_times whenever they are loaded
     QString bell_name_listing;
     int timetable_row_count = 0;
     MediaPlayer* player_settings = nullptr;  // 播放器1's volume and mute
@@ -75,6 +78,9 @@ struct ProgramState {
     int editor_day_column = 0;
     int timetable_modified = 0;
     QString bell_cell_before;
+    // Shown by the main window: 多功能条1's maximum and 标签3.
+    int media_length = 0;   // whole seconds of the medium whose length was read last
+    QString forecast_line;  // today's and tomorrow's weather, "" when there is none
 };
 
 // Creates the empty state holding the given speech engine.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <coroutine>
 #include <functional>
 
 // Every reading of the time goes through a Clock, and every delay through a
@@ -18,6 +19,22 @@ public:
     virtual ~Scheduler() = default;
     // Runs `action` on the GUI thread after `milliseconds`, unless `context` is gone by then.
     virtual void after(int milliseconds, QObject* context, std::function<void()> action) = 0;
+
+    // `co_await scheduler.delay(ms, context)` goes on after `ms` through after(),
+    // so simulated time drives a coroutine's waits too. With `context` gone by
+    // then the coroutine is never resumed.
+    struct Delay {
+        Scheduler& scheduler;
+        int milliseconds;
+        QObject* context;
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) const {
+            scheduler.after(milliseconds, context, [waiting] { waiting.resume(); });
+        }
+        void await_resume() const noexcept {}
+    };
+    Delay delay(int milliseconds, QObject* context) { return {*this, milliseconds, context}; }
 };
 
 class SystemClock final : public Clock {

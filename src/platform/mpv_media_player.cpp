@@ -45,6 +45,8 @@ MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent) : MediaP
         mpv_.reset();
         return;
     }
+    // Waiting for a stream's data changes the play state without a command of ours.
+    mpv_observe_property(mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(
         mpv,
         [](void* data) {
@@ -81,11 +83,13 @@ void MpvMediaPlayer::set_flag(const char* name, bool on) {
 void MpvMediaPlayer::set_url(const QString& url) {
     // Like the original control with autoStart off: the new medium waits for play.
     if (mode_ == Mode::active) send_command({"stop"});
+    take_new_ticket();
     url_ = url;
     mode_ = Mode::idle;
     paused_ = false;
     loaded_ = false;
     current_entry_ = -1;
+    report_state();
 }
 
 void MpvMediaPlayer::play() {
@@ -94,13 +98,16 @@ void MpvMediaPlayer::play() {
         if (paused_) {
             paused_ = false;
             set_flag("pause", false);
+            report_state();
         }
         return;
     }
     start_loading();
+    report_state();
 }
 
 void MpvMediaPlayer::start_loading() {
+    take_new_ticket();
     mode_ = Mode::active;
     paused_ = false;
     loaded_ = false;
@@ -117,61 +124,54 @@ void MpvMediaPlayer::pause() {
     if (mode_ != Mode::active || paused_) return;
     paused_ = true;
     set_flag("pause", true);
+    report_state();
 }
 
 void MpvMediaPlayer::stop() {
     if (mode_ != Mode::active) return;
     send_command({"stop"});
+    take_new_ticket();
     mode_ = Mode::stopped;
     paused_ = false;
     loaded_ = false;
     current_entry_ = -1;
+    report_state();
 }
 
 void MpvMediaPlayer::close() {
     if (mode_ == Mode::active) send_command({"stop"});
+    take_new_ticket();
     mode_ = Mode::idle;
     paused_ = false;
     loaded_ = false;
     current_entry_ = -1;
+    report_state();
 }
 
-int MpvMediaPlayer::play_state() const {
+MediaPlayer::PlayState MpvMediaPlayer::play_state() const {
     switch (mode_) {
         case Mode::idle:
-            return url_.isEmpty() ? state_undefined : state_ready;
+            return url_.isEmpty() ? PlayState::undefined : PlayState::ready;
         case Mode::stopped:
-            return state_stopped;
+            return PlayState::stopped;
         case Mode::active:
             break;
     }
-    if (paused_) return state_paused;
-    if (!loaded_) return state_transitioning;
+    if (paused_) return PlayState::paused;
+    if (!loaded_) return PlayState::transitioning;
     int waiting_for_data = 0;
     if (mpv_ &&
         mpv_get_property(mpv_.get(), "paused-for-cache", MPV_FORMAT_FLAG, &waiting_for_data) >= 0 &&
         waiting_for_data)
-        return state_buffering;
-    return state_playing;
+        return PlayState::buffering;
+    return PlayState::playing;
 }
 
-QString MpvMediaPlayer::status() const {
-    switch (play_state()) {
-        case state_ready:
-            return ready_status();
-        case state_stopped:
-            return stopped_status();
-        case state_paused:
-            return QStringLiteral("已暂停");
-        case state_playing:
-            return QStringLiteral("正在播放");
-        case state_buffering:
-            return QStringLiteral("正在缓冲");
-        case state_transitioning:
-            return QStringLiteral("正在连接");
-        default:
-            return QString();
-    }
+void MpvMediaPlayer::report_state() {
+    const PlayState state = play_state();
+    if (state == reported_state_) return;
+    reported_state_ = state;
+    Q_EMIT state_changed(ticket(), state);
 }
 
 double MpvMediaPlayer::current_position() const {
@@ -228,11 +228,18 @@ QString MpvMediaPlayer::duration_of(const QString& address) {
 void MpvMediaPlayer::take_events() {
     events_posted_ = false;
     if (!mpv_) return;
+    // What happened to our medium, told once the events have all been taken in.
+    enum class Outcome { none, ended, failed } outcome = Outcome::none;
     for (;;) {
         const mpv_event* event = mpv_wait_event(mpv_.get(), 0);
         switch (event->event_id) {
-            case MPV_EVENT_NONE:
+            case MPV_EVENT_NONE: {
+                const quint64 medium = ticket();
+                report_state();
+                if (outcome == Outcome::ended) Q_EMIT medium_ended(medium);
+                if (outcome == Outcome::failed) Q_EMIT start_failed(medium);
                 return;
+            }
             case MPV_EVENT_COMMAND_REPLY:
                 // Only the reply to the latest load names the entry that is ours now.
                 if (event->reply_userdata != 0 && event->reply_userdata == load_request_ &&
@@ -240,6 +247,7 @@ void MpvMediaPlayer::take_events() {
                     const auto* reply = static_cast<const mpv_event_command*>(event->data);
                     if (event->error < 0 || reply->result.format != MPV_FORMAT_NODE_MAP) {
                         mode_ = Mode::idle;
+                        outcome = Outcome::failed;
                         break;
                     }
                     const mpv_node_list* fields = reply->result.u.list;
@@ -269,8 +277,10 @@ void MpvMediaPlayer::take_events() {
                 }
                 if (end->reason == MPV_END_FILE_REASON_EOF) {
                     mode_ = Mode::stopped;
+                    outcome = Outcome::ended;
                 } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
                     mode_ = Mode::idle;  // could not start, or broke off: ready again
+                    outcome = Outcome::failed;
                 } else {
                     break;  // stopped at our own request; the mode says so already
                 }

@@ -32,8 +32,7 @@ public:
     void pause() override;
     void stop() override;
     void close() override;
-    int play_state() const override;
-    QString status() const override;
+    PlayState play_state() const override;
     double current_position() const override;
     void set_current_position(double seconds) override;
     QString current_position_string() const override;
@@ -60,6 +59,8 @@ private:
     void send_command(std::initializer_list<QByteArray> arguments, quint64 reply_id = 0);
     void set_flag(const char* name, bool on);
     void take_events();
+    // Tells the world when the play state has moved since it was last told.
+    void report_state();
 
     std::shared_ptr<mpv_handle> mpv_;
     QString url_;
@@ -70,6 +71,7 @@ private:
     qint64 last_started_entry_ = -1;  // the entry mpv last began to open
     quint64 load_request_ = 0;        // reply id of the last load command
     bool full_screen_ = false;
+    PlayState reported_state_ = PlayState::undefined;
     QPointer<VideoPanel> panel_;
     std::atomic<bool> events_posted_{false};
 };

@@ -37,11 +37,11 @@ void create_missing_music_list(const ProgramState& state) {
     if (file.open(QIODevice::ReadWrite)) file.write("00001\r\n");
 }
 
-void apply_order_buttons(MainWindow& window, const QString& random) {
-    if (random == QStringLiteral("是")) {
+void apply_order_buttons(MainWindow& window, MusicOrder order) {
+    if (order == MusicOrder::random) {
         window.ui.随机按钮->setChecked(true);
         window.ui.循环按钮->setChecked(false);
-    } else if (random == QStringLiteral("否")) {
+    } else if (order == MusicOrder::in_order) {
         window.ui.循环按钮->setChecked(true);
         window.ui.随机按钮->setChecked(false);
     }
@@ -61,7 +61,7 @@ void apply_settings(MainWindow& window) {
     apply_skin(text::to_integer(read(week_keys::skin)));
     window.ui.透明标签3->setText(read(week_keys::title));
     state.remote_password = read(week_keys::password);
-    state.random_play = read(week_keys::random);
+    state.random_play = music_order_from_word(read(week_keys::random));
     apply_order_buttons(window, state.random_play);
     state.amp_lead_seconds = text::to_number(read(week_keys::amp_lead));
     state.broadcast_seconds = text::to_number(read(week_keys::broadcast));
@@ -91,17 +91,17 @@ void apply_timetable_state(MainWindow& window) {
 
 }  // namespace
 
-void main_window_created(MainWindow& window) {
+void main_window_created(MainWindow& window, WeatherSession& weather) {
     apply_skin(3);
     ProgramState& state = window.state();
     state.base_dir = QDir::currentPath();
     state.track_index = 1;
     state.last_rung_row = 1;
     state.selected_grid_row = 1;
-    initialise_system(window);
+    initialise_system(window, weather);
 }
 
-void initialise_system(MainWindow& window) {
+void initialise_system(MainWindow& window, WeatherSession& weather) {
     ProgramState& state = window.state();
     ProgramExit& program_exit = window.services().program_exit;
 
@@ -137,18 +137,18 @@ void initialise_system(MainWindow& window) {
     state.station_cursor = state.timetable_station;
     show_tray_icon(window);
     apply_visual_style(2);
-    fetch_weather(window);
+    fetch_weather(weather);
     window.时钟2->start();
     apply_timetable_state(window);
     send_relay_query(window);
 }
 
-void reload_system(MainWindow& window) {
+void reload_system(MainWindow& window, WeatherSession& weather) {
     window.时钟1->stop();
     GridControl* grid = window.ui.高级表格1;
     grid->reset();
     grid->set_row_count(1);  // the header row
     grid->set_text(0, 0, QStringLiteral("播放类型"));
     grid->set_text(0, 1, QStringLiteral("时间"));
-    initialise_system(window);
+    initialise_system(window, weather);
 }

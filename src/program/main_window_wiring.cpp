@@ -3,6 +3,7 @@
 #include "core/main_window.h"
 #include "editor/timetable_editor_window.h"
 #include "net/clock_sync.h"
+#include "platform/second_ticker.h"
 #include "program/initialisation.h"
 #include "program/shell.h"
 #include "schedule/clock_tick.h"
@@ -15,18 +16,26 @@
 #include "sound/transport_wiring.h"
 #include "sound/weather.h"
 
-void wire_main_window(MainWindow& window) {
+MainWindowWiring::MainWindowWiring(MainWindow& window)
+    : playback(window), weather(window), ringing(playback, weather) {
     wire_transport(window);
-    wire_music_list(window);
-    wire_music_list_window(window);
+    wire_music_list(playback);
+    wire_music_list_window(playback, weather);
     wire_relay(window);
-    wire_settings_menu(window);
-    wire_weather(window);
+    wire_settings_menu(playback, weather);
+    wire_weather(weather);
     wire_run_state(window);
-    wire_ringing_engine(window);
-    wire_clock_tick(window, [&window] { return sync_clock(window.services()); });
+    wire_ringing_engine(ringing);
+    wire_clock_tick(playback, weather, [&window] { return sync_clock(window.services()); });
     wire_shell(window);
     wire_timetable_editor(window);
-    window.set_reload_hook([&window] { reload_system(window); });
+    window.set_reload_hook([&window, this] { reload_system(window, weather); });
     QObject::connect(window.ui.action_reload, &QAction::triggered, &window, &MainWindow::reload);
+}
+
+MainWindowWiring::~MainWindowWiring() {
+    MainWindow& window = playback.window();
+    window.时钟1->set_handler({});
+    window.时钟2->set_handler({});
+    window.set_reload_hook({});
 }

@@ -1,7 +1,24 @@
 #pragma once
 
+#include "schedule/ringing_session.h"
+#include "sound/playback_session.h"
+#include "sound/weather_session.h"
+
 class MainWindow;
 
-// Connects every control, menu item, timer and device event of the main window
-// to its handler. The window must already hold its player and its port.
-void wire_main_window(MainWindow& window);
+// The sessions of the main window's subsystems, made once and handed by
+// reference to what uses them, and every control, menu item, timer and device
+// event of the window connected to its handler. The window must already hold
+// its player and its port, and must outlive the wiring.
+class MainWindowWiring {
+public:
+    explicit MainWindowWiring(MainWindow& window);
+    // Takes back from the window what calls into the sessions.
+    ~MainWindowWiring();
+    MainWindowWiring(const MainWindowWiring&) = delete;
+    MainWindowWiring& operator=(const MainWindowWiring&) = delete;
+
+    PlaybackSession playback;
+    WeatherSession weather;
+    RingingSession ringing;
+};

@@ -39,8 +39,8 @@ int start_program(int argc, char** argv) {
         MainWindow window(*state, services);
         install_media_player(window);
         window.set_port(std::make_unique<SystemSerialPort>(services.install.serial_device_pattern));
-        wire_main_window(window);
-        main_window_created(window);
+        MainWindowWiring wiring(window);
+        main_window_created(window, wiring.weather);
         if (!services.program_exit.ending()) {
             window.show();
             exit_code = application.exec();

@@ -8,6 +8,7 @@
 #include "platform/date_time_text.h"
 #include "platform/second_ticker.h"
 #include "schedule/weekday_override.h"
+#include "sound/playback_session.h"
 #include "sound/weather.h"
 
 namespace {
@@ -22,8 +23,12 @@ QDateTime whole_second(const QDateTime& moment) {
 
 class ClockTick final : public QObject {
 public:
-    ClockTick(MainWindow& window, ClockSync sync_clock)
-        : QObject(&window), window_(window), sync_clock_(std::move(sync_clock)) {}
+    ClockTick(PlaybackSession& playback, WeatherSession& weather, ClockSync sync_clock)
+        : QObject(&playback.window()),
+          playback_(playback),
+          weather_(weather),
+          window_(playback.window()),
+          sync_clock_(std::move(sync_clock)) {}
 
     QCoro::Task<> tick(QDateTime second);
 
@@ -33,11 +38,13 @@ private:
         window_.ui.画板1->setText(date_time_text::format_time(second.time()));
     }
     void request_weather(const QDateTime& second) {
-        if (second == QDateTime(second.date(), weather_request_time)) fetch_weather(window_);
+        if (second == QDateTime(second.date(), weather_request_time)) fetch_weather(weather_);
     }
     void end_override_after_last_row(const QDateTime& second);
     QCoro::Task<> run_due_tasks(QDateTime moment);
 
+    PlaybackSession& playback_;
+    WeatherSession& weather_;
     MainWindow& window_;
     ClockSync sync_clock_;
     bool waiting_ = false;         // a tick is waiting for the clock sync
@@ -77,7 +84,7 @@ QCoro::Task<> ClockTick::run_due_tasks(QDateTime moment) {
     bool waited = false;
     for (int task = 1; task <= n; ++task) {
         if (!system_task_due(window_.state(), task, moment)) continue;
-        QCoro::Task<> run = run_system_task(window_, task, sync_clock_);
+        QCoro::Task<> run = run_system_task(playback_, task, sync_clock_);
         if (run.isReady()) continue;
         waiting_ = true;
         co_await run;
@@ -90,7 +97,8 @@ QCoro::Task<> ClockTick::run_due_tasks(QDateTime moment) {
 
 }  // namespace
 
-void wire_clock_tick(MainWindow& window, ClockSync sync_clock) {
-    auto* clock_tick = new ClockTick(window, std::move(sync_clock));
+void wire_clock_tick(PlaybackSession& playback, WeatherSession& weather, ClockSync sync_clock) {
+    MainWindow& window = playback.window();
+    auto* clock_tick = new ClockTick(playback, weather, std::move(sync_clock));
     window.时钟2->set_handler([clock_tick](const QDateTime& second) { clock_tick->tick(second); });
 }

@@ -2,7 +2,8 @@
 
 #include "schedule/system_tasks.h"
 
-class MainWindow;
+class PlaybackSession;
+class WeatherSession;
 
 // Hands every second of 时钟2 to the clock tick: the time on 画板1, the day's
 // weather request at 06:23:00, the end of the weekday override a minute after
@@ -13,4 +14,4 @@ class MainWindow;
 // no tick would run while a blocking request waited. The tasks after it in the
 // same tick are compared with the clock as the sync left it, and a second they
 // have been compared with is not evaluated again.
-void wire_clock_tick(MainWindow& window, ClockSync sync_clock);
+void wire_clock_tick(PlaybackSession& playback, WeatherSession& weather, ClockSync sync_clock);

@@ -1,9 +1,8 @@
 #include "schedule/ringing_session.h"
 
-#include "core/main_window.h"
+#include "sound/playback_session.h"
 
-RingingSession& ringing_session(MainWindow& window) {
-    auto* session = window.findChild<RingingSession*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!session) session = new RingingSession(&window);
-    return *session;
-}
+RingingSession::RingingSession(PlaybackSession& playback, WeatherSession& weather)
+    : playback_(playback), weather_(weather) {}
+
+MainWindow& RingingSession::window() const { return playback_.window(); }

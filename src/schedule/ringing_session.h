@@ -3,20 +3,34 @@
 #include <QDateTime>
 #include <QObject>
 
-class MainWindow;
+#include <qcorotask.h>
 
-// What the ringing engine keeps between events besides ProgramState: the number
-// of the entry rung last, so that the pending steps of an earlier entry know
-// they have been superseded, whether that entry has yet to set its own
-// switch-off time, and the second the tick was handed last.
-class RingingSession : public QObject {
+class MainWindow;
+class PlaybackSession;
+class WeatherSession;
+
+// What the ringing engine keeps between events besides ProgramState, and the
+// sessions it plays through. Made once when the window is wired.
+class RingingSession final : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
-    quint64 entry_ticket = 0;
-    // While set, amp_off_time still belongs to a bell that the entry has stopped.
-    bool entry_settling = false;
-    QDateTime handled_second;
-};
+    RingingSession(PlaybackSession& playback, WeatherSession& weather);
 
-RingingSession& ringing_session(MainWindow& window);
+    MainWindow& window() const;
+    PlaybackSession& playback() const { return playback_; }
+    WeatherSession& weather() const { return weather_; }
+
+    // The number of the entry rung last: the waiting steps of an earlier entry
+    // see that they have been superseded.
+    quint64 entry_ticket = 0;
+    // The steps of the entry rung last. Until they are done the entry has not
+    // set its own switch-off time: amp_off_time still belongs to a bell it stopped.
+    QCoro::Task<> entry;
+    bool entry_running() const { return !entry.isReady(); }
+    // The second the tick was handed last.
+    QDateTime handled_second;
+
+private:
+    PlaybackSession& playback_;
+    WeatherSession& weather_;
+};

@@ -11,6 +11,7 @@
 #include "schedule/weekday_override.h"
 #include "sound/music_list_file.h"
 #include "sound/music_list_window.h"
+#include "sound/playback_session.h"
 #include "sound/relay.h"
 
 namespace {
@@ -42,13 +43,14 @@ void switch_weekday(MainWindow& window, const QString& item) {
 
 // A music list is a file of the installation folder: an item that names a path
 // elsewhere changes nothing.
-void switch_music_list(MainWindow& window, const QString& item) {
+void switch_music_list(PlaybackSession& playback, const QString& item) {
     if (item.contains(u'/') || item.contains(u'\\')) return;
+    MainWindow& window = playback.window();
     ProgramState& state = window.state();
     state.music_list_file = item + QStringLiteral(".emp");
     write_setting(state.base_dir, week_keys::listfile, state.music_list_file);
     load_music_list(window);
-    refill_music_list_window(window);
+    refill_music_list_window(playback);
 }
 
 void switch_station(MainWindow& window, const QString& item) {
@@ -81,7 +83,8 @@ bool system_task_due(const ProgramState& state, int task, const QDateTime& momen
     return day && at_time && date_time_text::weekday_of(today) == day->weekday;
 }
 
-QCoro::Task<> run_system_task(MainWindow& window, int task, const ClockSync& sync_clock) {
+QCoro::Task<> run_system_task(PlaybackSession& playback, int task, const ClockSync& sync_clock) {
+    MainWindow& window = playback.window();
     ProgramState& state = window.state();
     const QString event = state.task_events.at(task);
     const QString item = state.task_items.at(task);
@@ -100,6 +103,6 @@ QCoro::Task<> run_system_task(MainWindow& window, int task, const ClockSync& syn
         send_relay_off(window);
     }
     if (event == QStringLiteral("切换星期")) switch_weekday(window, item);
-    if (event == QStringLiteral("切换音乐列表")) switch_music_list(window, item);
+    if (event == QStringLiteral("切换音乐列表")) switch_music_list(playback, item);
     if (event == QStringLiteral("切换电台")) switch_station(window, item);
 }

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <functional>
 
-class MainWindow;
+class PlaybackSession;
 struct ProgramState;
 
 // The web clock sync, which the network layer provides: 1 when it set the clock.
@@ -19,4 +19,4 @@ bool system_task_due(const ProgramState& state, int task, const QDateTime& momen
 
 // Carries out the action word of task `task`. Only "网络校对时间" waits: for
 // `sync_clock`, whose result is dropped.
-QCoro::Task<> run_system_task(MainWindow& window, int task, const ClockSync& sync_clock);
+QCoro::Task<> run_system_task(PlaybackSession& playback, int task, const ClockSync& sync_clock);

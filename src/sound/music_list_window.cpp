@@ -20,35 +20,35 @@ const QString track_filter = QStringLiteral(
 
 }  // namespace
 
-MusicListWindow::MusicListWindow(MainWindow& main_window)
-    : QWidget(&main_window, Qt::Window), main_window_(main_window), state_(main_window.state()) {
+MusicListWindow::MusicListWindow(PlaybackSession& playback, WeatherSession& weather)
+    : QWidget(&playback.window(), Qt::Window),
+      playback_(playback),
+      state_(playback.window().state()) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui.setupUi(this);
     ui.播放列表框->setColumnWidth(0, 280);
-    playback_session(main_window).music_window = this;
+    playback.music_window = this;
     fill_music_list_window(*this);
 
     connect(ui.异形框1, &QPushButton::clicked, this, [this] { add_tracks(*this); });
     connect(ui.异形框2, &QPushButton::clicked, this, [this] { delete_tracks(*this); });
     connect(ui.异形框3, &QPushButton::clicked, this,
-            [this] { open_settings_window(main_window_, this); });
+            [this, &weather] { open_settings_window(playback_, weather, this); });
     connect(ui.播放列表框, &QTreeWidget::itemDoubleClicked, this,
             [this] { play_chosen_track(*this); });
 }
 
 MusicListWindow::~MusicListWindow() { state_.music_window_open = 0; }
 
-MusicListWindow* music_list_window(MainWindow& main_window) {
-    return playback_session(main_window).music_window;
-}
+MainWindow& MusicListWindow::main_window() const { return playback_.window(); }
 
-void toggle_music_list_window(MainWindow& main_window) {
-    ProgramState& state = main_window.state();
+void toggle_music_list_window(PlaybackSession& playback, WeatherSession& weather) {
+    ProgramState& state = playback.window().state();
     if (state.music_window_open == 0) {
         state.music_window_open = 1;
-        (new MusicListWindow(main_window))->show();
+        (new MusicListWindow(playback, weather))->show();
     } else {
-        delete music_list_window(main_window);
+        delete playback.music_window;
         state.music_window_open = 0;
     }
 }
@@ -67,8 +67,8 @@ void fill_music_list_window(MusicListWindow& window) {
     }
 }
 
-void refill_music_list_window(MainWindow& main_window) {
-    MusicListWindow* window = music_list_window(main_window);
+void refill_music_list_window(PlaybackSession& playback) {
+    MusicListWindow* window = playback.music_window;
     if (!window) return;
     window->ui.播放列表框->clear();
     fill_music_list_window(*window);
@@ -112,15 +112,16 @@ void play_chosen_track(MusicListWindow& window) {
     const int row = view->currentItem() ? view->indexOfTopLevelItem(view->currentItem()) : -1;
     if (state.music_list.empty() || row < 0 || !state.music_list.contains(row + 1)) return;
     state.track_index = row + 1;
-    state.playback_kind = QStringLiteral("音乐");
+    state.playback_kind = PlaybackKind::music;
     state.current_media_path = state.music_list.at(state.track_index);
     write_index_line(main_window);
     stop_all_playback(main_window);
     show_music_playing(main_window);
-    play_current_track(main_window);
+    play_current_track(window.playback());
 }
 
-void wire_music_list_window(MainWindow& main_window) {
+void wire_music_list_window(PlaybackSession& playback, WeatherSession& weather) {
+    MainWindow& main_window = playback.window();
     QObject::connect(main_window.ui.超级按钮1, &QPushButton::clicked, &main_window,
-                     [&main_window] { toggle_music_list_window(main_window); });
+                     [&playback, &weather] { toggle_music_list_window(playback, weather); });
 }

@@ -5,6 +5,8 @@
 #include "ui_music_list_window.h"
 
 class MainWindow;
+class PlaybackSession;
+class WeatherSession;
 struct ProgramState;
 
 // MusicListWindow: the paths of the current music list, one item each, with
@@ -13,29 +15,27 @@ struct ProgramState;
 class MusicListWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MusicListWindow(MainWindow& main_window);
+    MusicListWindow(PlaybackSession& playback, WeatherSession& weather);
     ~MusicListWindow() override;
 
-    MainWindow& main_window() { return main_window_; }
+    MainWindow& main_window() const;
+    PlaybackSession& playback() const { return playback_; }
 
     Ui::MusicListWindow ui;
 
 private:
-    MainWindow& main_window_;
+    PlaybackSession& playback_;
     ProgramState& state_;  // outlives both windows: the main window may be gone when this one goes
 };
 
-// The open music-list window of this main window, or none.
-MusicListWindow* music_list_window(MainWindow& main_window);
-
 // 超级按钮1 "曲目": opens the window when it is closed, destroys it when it is open.
-void toggle_music_list_window(MainWindow& main_window);
+void toggle_music_list_window(PlaybackSession& playback, WeatherSession& weather);
 
 // The caption from music_list_file, one item per path of music_list, and the
 // current track selected. It adds to the items already there.
 void fill_music_list_window(MusicListWindow& window);
 // After a switch of lists: the open window, if any, emptied and filled again.
-void refill_music_list_window(MainWindow& main_window);
+void refill_music_list_window(PlaybackSession& playback);
 
 // 异形框1 "添加音乐": the chosen files appended to the list, its window and its file.
 void add_tracks(MusicListWindow& window);
@@ -45,4 +45,4 @@ void delete_tracks(MusicListWindow& window);
 void play_chosen_track(MusicListWindow& window);
 
 // Connects 超级按钮1 of the main window.
-void wire_music_list_window(MainWindow& main_window);
+void wire_music_list_window(PlaybackSession& playback, WeatherSession& weather);

@@ -10,9 +10,8 @@ void toggle(QAbstractButton* button) { button->setChecked(!button->isChecked());
 
 void take_order_from_random_button(MainWindow& window) {
     ProgramState& state = window.state();
-    state.random_play =
-        window.ui.随机按钮->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
-    write_setting(state.base_dir, week_keys::random, state.random_play);
+    state.random_play = window.ui.随机按钮->isChecked() ? MusicOrder::random : MusicOrder::in_order;
+    write_setting(state.base_dir, week_keys::random, music_order_word(state.random_play));
 }
 
 }  // namespace

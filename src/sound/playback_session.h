@@ -8,20 +8,20 @@
 class MainWindow;
 class MusicListWindow;
 
-// What one window's playback keeps between events besides ProgramState: which
-// start of a medium is the latest (a later start or a stop supersedes the
-// pending steps of an earlier one), where random track numbers come from, and
-// the music-list window while it is open (it registers itself here).
+// What the main window's playback keeps between events besides ProgramState:
+// where random track numbers come from, and the music-list window while it is
+// open (it registers itself here). Made once when the window is wired.
 class PlaybackSession : public QObject {
     Q_OBJECT
 public:
-    explicit PlaybackSession(QObject* parent);
+    explicit PlaybackSession(MainWindow& window);
 
-    quint64 start_ticket = 0;
+    MainWindow& window() const { return window_; }
+
     // A whole number from low to high, both included.
     std::function<int(int low, int high)> random_between;
     QPointer<MusicListWindow> music_window;
-};
 
-// The window's session, made on first use.
-PlaybackSession& playback_session(MainWindow& window);
+private:
+    MainWindow& window_;
+};

@@ -14,8 +14,10 @@
 #include "sound/music_list_catalogue.h"
 #include "sound/music_list_file.h"
 #include "sound/music_list_window.h"
+#include "sound/playback_session.h"
 #include "sound/relay.h"
 #include "sound/weather.h"
+#include "sound/weather_session.h"
 
 namespace {
 
@@ -25,8 +27,8 @@ void select_item(QComboBox* box, int position) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(MainWindow& main_window, QWidget* opener)
-    : QDialog(opener ? opener : &main_window), main_window_(main_window) {
+SettingsWindow::SettingsWindow(PlaybackSession& playback, WeatherSession& weather, QWidget* opener)
+    : QDialog(opener ? opener : &playback.window()), playback_(playback), weather_(weather) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     ui.setupUi(this);
@@ -59,11 +61,14 @@ SettingsWindow::SettingsWindow(MainWindow& main_window, QWidget* opener)
     connect(ui.按钮3, &QPushButton::clicked, this, [this] { test_relay_off_code(*this); });
     connect(ui.按钮6, &QPushButton::clicked, this, [this] { test_relay_query_code(*this); });
     connect(ui.编辑框4, &StepBox::text_changed, this,
-            [this](const QString& text) { skin_box_changed(main_window_.state(), text); });
+            [this](const QString& text) { skin_box_changed(main_window().state(), text); });
 }
 
-SettingsWindow* open_settings_window(MainWindow& main_window, QWidget* opener) {
-    auto* window = new SettingsWindow(main_window, opener);
+MainWindow& SettingsWindow::main_window() const { return playback_.window(); }
+
+SettingsWindow* open_settings_window(PlaybackSession& playback, WeatherSession& weather,
+                                     QWidget* opener) {
+    auto* window = new SettingsWindow(playback, weather, opener);
     window->show();
     return window;
 }
@@ -111,7 +116,7 @@ void save_settings(SettingsWindow& window) {
     write(week_keys::city_homophone, ui.组合框4->currentText());
     write(week_keys::weather_city, ui.编辑框3->text());
     compose_weather_url(main_window);
-    main_window.ui.标签3->clear();
+    set_forecast_line(main_window, QString());
 
     state.amp_lead_seconds = text::to_number(ui.编辑框1->text());
     write(week_keys::amp_lead, QString::number(state.amp_lead_seconds));
@@ -143,7 +148,7 @@ void save_settings(SettingsWindow& window) {
         port->stop();
         port->start();
     }
-    fetch_weather(main_window);
+    fetch_weather(window.weather());
     window.close();
 }
 
@@ -163,7 +168,7 @@ void choose_current_music_list(SettingsWindow& window) {
     state.music_list_file = selected.front()->text() + QStringLiteral(".emp");
     write_setting(state.base_dir, week_keys::listfile, state.music_list_file);
     load_music_list(main_window);
-    refill_music_list_window(main_window);
+    refill_music_list_window(window.playback());
 }
 
 void test_relay_on_code(SettingsWindow& window) {
@@ -178,7 +183,8 @@ void test_relay_query_code(SettingsWindow& window) {
     send_relay_code(window.main_window(), window.ui.编辑框8->text());
 }
 
-void wire_settings_menu(MainWindow& main_window) {
+void wire_settings_menu(PlaybackSession& playback, WeatherSession& weather) {
+    MainWindow& main_window = playback.window();
     QObject::connect(main_window.ui.action_settings, &QAction::triggered, &main_window,
-                     [&main_window] { open_settings_window(main_window); });
+                     [&playback, &weather] { open_settings_window(playback, weather); });
 }

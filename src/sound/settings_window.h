@@ -5,6 +5,8 @@
 #include "ui_settings_window.h"
 
 class MainWindow;
+class PlaybackSession;
+class WeatherSession;
 
 // SettingsWindow "设置选项": the settings of week.ini, edited and stored by 保存.
 // Autorun, the skin box, the music-list box, its 添加 and 删除 and the three
@@ -13,19 +15,23 @@ class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
     // Filled as it is made; `opener` is the window it belongs to.
-    SettingsWindow(MainWindow& main_window, QWidget* opener);
+    SettingsWindow(PlaybackSession& playback, WeatherSession& weather, QWidget* opener);
 
-    MainWindow& main_window() { return main_window_; }
+    MainWindow& main_window() const;
+    PlaybackSession& playback() const { return playback_; }
+    WeatherSession& weather() const { return weather_; }
 
     Ui::SettingsWindow ui;
 
 private:
-    MainWindow& main_window_;
+    PlaybackSession& playback_;
+    WeatherSession& weather_;
 };
 
 // Menu item "系统设置" and 切换列表 of the music-list window: a new settings
 // window each time, shown modal. The call returns at once with the open window.
-SettingsWindow* open_settings_window(MainWindow& main_window, QWidget* opener = nullptr);
+SettingsWindow* open_settings_window(PlaybackSession& playback, WeatherSession& weather,
+                                     QWidget* opener = nullptr);
 
 // The creation event: the controls from the program state, 端口1 and week.ini.
 // The remote password box stays empty: the stored password is a hash.
@@ -43,4 +49,4 @@ void test_relay_off_code(SettingsWindow& window);
 void test_relay_query_code(SettingsWindow& window);
 
 // Connects the main window's menu item "系统设置".
-void wire_settings_menu(MainWindow& main_window);
+void wire_settings_menu(PlaybackSession& playback, WeatherSession& weather);

@@ -5,7 +5,6 @@
 #include "core/program_state.h"
 #include "platform/media_player.h"
 #include "platform/text.h"
-#include "sound/playback_session.h"
 #include "sound/transport_looks.h"
 
 #include <QTimer>
@@ -23,7 +22,6 @@ QString length_text(int seconds) {
 }  // namespace
 
 void stop_all_playback(MainWindow& window) {
-    ++playback_session(window).start_ticket;
     show_stopped_look(window);
     reset_radio_buttons(window);
     if (window.state().speech_engine) window.state().speech_engine->stop();
@@ -53,7 +51,7 @@ void pause_playback(MainWindow& window) {
 }
 
 void resume_playback(MainWindow& window) {
-    if (window.state().playback_kind == u"音乐")
+    if (window.state().playback_kind == PlaybackKind::music)
         show_music_playing(window);
     else
         show_single_playing(window);
@@ -68,8 +66,12 @@ void read_media_duration(MainWindow& window) {
     ProgramState& state = window.state();
     state.current_media = player && player->has_current_media() ? player : nullptr;
     if (state.current_media)
-        window.ui.多功能条1->setMaximum(
-            text::to_number(state.current_media->current_media_duration()));
+        set_media_length(window, text::to_number(state.current_media->current_media_duration()));
+}
+
+void set_media_length(MainWindow& window, int seconds) {
+    window.state().media_length = seconds;
+    window.ui.多功能条1->setMaximum(seconds);
 }
 
 void show_playback_time(MainWindow& window) {
@@ -79,14 +81,14 @@ void show_playback_time(MainWindow& window) {
     if (player) {
         const int position = static_cast<int>(player->current_position());
         // The tick writes the second it has just read, so only a move by the user seeks.
-        if (position != bar && player->status() != MediaPlayer::ready_status()) {
+        if (position != bar && player->play_state() != MediaPlayer::PlayState::ready) {
             player->set_current_position(bar);
             player->play();
         }
         played = player->current_position_string();
     }
     window.ui.画板2->clear();
-    window.ui.画板2->setText(played + u'/' + length_text(window.ui.多功能条1->maximum()));
+    window.ui.画板2->setText(played + u'/' + length_text(window.state().media_length));
 }
 
 void apply_volume(MainWindow& window) {
@@ -106,23 +108,15 @@ void toggle_full_screen(MainWindow& window) {
     if (MediaPlayer* player = window.player()) player->set_full_screen(!player->full_screen());
 }
 
-void after_start_wait(MainWindow& window, std::function<void()> then) {
-    PlaybackSession& session = playback_session(window);
-    const quint64 ticket = ++session.start_ticket;
-    window.services().scheduler.after(start_wait_ms, &session,
-                                      [&session, ticket, then = std::move(then)] {
-                                          if (session.start_ticket == ticket) then();
-                                      });
+quint64 start_medium(MainWindow& window, const QString& url) {
+    MediaPlayer* player = window.player();
+    return player ? player->start(url) : 0;
 }
 
-void start_file_medium(MainWindow& window, const QString& url, std::function<void()> then) {
-    if (MediaPlayer* player = window.player()) {
-        player->set_url(url);
-        player->play();
-    }
-    window.时钟3->start(progress_period_ms);
-    after_start_wait(window, [&window, then = std::move(then)] {
-        read_media_duration(window);
-        if (then) then();
-    });
+QCoro::Task<bool> after_start(MainWindow& window, quint64 ticket) {
+    co_await window.services().scheduler.delay(start_wait_ms, &window);
+    MediaPlayer* player = window.player();
+    if (!player || player->ticket() != ticket) co_return false;
+    read_media_duration(window);
+    co_return true;
 }

@@ -122,6 +122,14 @@ TEST(DatabaseLoading, TimetableComesSortedIntoArraysAndMainGrid) {
     EXPECT_EQ(state.timetable_days.at(3, 1), QStringLiteral("否"));
     EXPECT_EQ(state.timetable_days.at(7, 3), QStringLiteral("否"));  // 上课铃 not on Saturdays
     EXPECT_EQ(state.timetable_days.at(6, 3), QStringLiteral("是"));
+    // The ringing engine finds the rows by their second of the day.
+    const auto rows_at = [&state](QTime time) {
+        const std::span<const int> rows =
+            state.timetable_index.rows_at(time.msecsSinceStartOfDay() / 1000);
+        return std::vector<int>(rows.begin(), rows.end());
+    };
+    EXPECT_EQ(rows_at(QTime(8, 0)), std::vector<int>{2});
+    EXPECT_EQ(rows_at(QTime(9, 15, 30)), std::vector<int>{5});
 
     EXPECT_EQ(program.grid_rows(), list({"铃音类型|播放时间", "起床铃|07:30:00", "预备铃|08:00:00",
                                          "上课铃|10:00:00", "熄灯|21:00:00", "眼保健操|09:15:30"}));

@@ -4,6 +4,7 @@
 #include "support/temp_dir.h"
 #include "support/wait_for.h"
 
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -54,7 +55,7 @@ quint16 closed_port() {
 }
 
 bool plays(const MpvMediaPlayer& player) {
-    return player.play_state() == MediaPlayer::state_playing;
+    return player.play_state() == MediaPlayer::PlayState::playing;
 }
 
 class MpvPlayer : public ::testing::Test {
@@ -70,16 +71,16 @@ protected:
 };
 
 TEST_F(MpvPlayer, NothingSetIsUndefinedAndPlayDoesNothing) {
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_undefined);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::undefined);
     player.play();
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_undefined);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::undefined);
     EXPECT_FALSE(player.has_current_media());
     EXPECT_EQ(player.current_position_string(), QStringLiteral("00:00"));
 }
 
 TEST_F(MpvPlayer, SettingTheUrlStartsNothing) {
     player.set_url(wav("a.wav", 0.5));
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_ready);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::ready);
     EXPECT_EQ(player.status(), QStringLiteral("准备就绪"));
     EXPECT_FALSE(wait_for([&] { return plays(player); }, 200));
 }
@@ -102,16 +103,18 @@ TEST_F(MpvPlayer, FilesPlayWithTheirLengthToTheEnd) {
         const double probed = player.duration_of(path).toDouble();
         EXPECT_NEAR(probed, 0.8, 0.15);
 
-        player.set_url(path);
-        player.play();
+        QSignalSpy ended(&player, &MediaPlayer::medium_ended);
+        const quint64 ticket = player.start(path);
         ASSERT_TRUE(wait_for([&] { return player.has_current_media(); }));
-        EXPECT_EQ(player.play_state(), MediaPlayer::state_playing);
+        EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::playing);
         EXPECT_EQ(player.status(), QStringLiteral("正在播放"));
         EXPECT_NEAR(player.current_media_duration().toDouble(), probed, 0.01);
         ASSERT_TRUE(wait_for([&] { return player.current_position() > 0.1; }));
 
-        ASSERT_TRUE(wait_for([&] { return player.status() == MediaPlayer::stopped_status(); }));
-        EXPECT_EQ(player.play_state(), MediaPlayer::state_stopped);
+        ASSERT_TRUE(wait_for([&] { return ended.size() == 1; }));
+        EXPECT_EQ(ended.first().first().value<quint64>(), ticket);
+        EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::stopped);
+        EXPECT_EQ(player.status(), QStringLiteral("已停止"));
         EXPECT_EQ(player.current_position(), 0);
         EXPECT_FALSE(player.has_current_media());
     }
@@ -122,7 +125,7 @@ TEST_F(MpvPlayer, PauseHoldsThePositionAndPlayResumes) {
     player.play();
     ASSERT_TRUE(wait_for([&] { return player.current_position() > 0.2; }));
     player.pause();
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_paused);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::paused);
     EXPECT_EQ(player.status(), QStringLiteral("已暂停"));
     wait_for([] { return false; }, 100);  // let the pause reach mpv
     const double held = player.current_position();
@@ -130,7 +133,7 @@ TEST_F(MpvPlayer, PauseHoldsThePositionAndPlayResumes) {
     EXPECT_NEAR(player.current_position(), held, 0.01);
 
     player.play();
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_playing);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::playing);
     EXPECT_TRUE(wait_for([&] { return player.current_position() > held + 0.1; }));
 }
 
@@ -139,11 +142,11 @@ TEST_F(MpvPlayer, StopEndsTheMediumAndPlayStartsItAgain) {
     player.play();
     ASSERT_TRUE(wait_for([&] { return player.current_position() > 0.2; }));
     player.stop();
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_stopped);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::stopped);
     EXPECT_EQ(player.status(), QStringLiteral("已停止"));
     EXPECT_EQ(player.current_position(), 0);
     wait_for([] { return false; }, 100);  // a late event of the stopped medium changes nothing
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_stopped);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::stopped);
 
     player.play();
     EXPECT_TRUE(wait_for([&] { return plays(player); }));
@@ -156,7 +159,7 @@ TEST_F(MpvPlayer, CloseFreesTheMediumButKeepsTheUrl) {
     player.play();
     ASSERT_TRUE(wait_for([&] { return plays(player); }));
     player.close();
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_ready);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::ready);
     EXPECT_EQ(player.status(), QStringLiteral("准备就绪"));
     EXPECT_FALSE(player.has_current_media());
     EXPECT_EQ(player.url(), path);
@@ -184,9 +187,11 @@ TEST_F(MpvPlayer, MediaThatCannotStartAreReady) {
     };
     for (const QString& address : addresses) {
         SCOPED_TRACE(address.toStdString());
-        player.set_url(address);
-        player.play();
-        ASSERT_TRUE(wait_for([&] { return player.play_state() == MediaPlayer::state_ready; }));
+        QSignalSpy failed(&player, &MediaPlayer::start_failed);
+        const quint64 ticket = player.start(address);
+        ASSERT_TRUE(wait_for([&] { return failed.size() == 1; }));
+        EXPECT_EQ(failed.first().first().value<quint64>(), ticket);
+        EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::ready);
         EXPECT_EQ(player.status(), QStringLiteral("准备就绪"));
         EXPECT_FALSE(player.has_current_media());
         EXPECT_EQ(player.current_media_duration(), QString());
@@ -198,21 +203,55 @@ TEST_F(MpvPlayer, AStreamFromAWebServerPlaysToItsEnd) {
     HttpServer server(wav_bytes(0.6));
     player.set_url(server.url("radio"));
     player.play();
+    QSignalSpy ended(&player, &MediaPlayer::medium_ended);
     ASSERT_TRUE(wait_for([&] { return plays(player); }));
-    EXPECT_TRUE(wait_for([&] { return player.status() == MediaPlayer::stopped_status(); }));
+    EXPECT_TRUE(wait_for([&] { return ended.size() == 1; }));
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::stopped);
 }
 
 // The error of a medium that was replaced before it failed must not stop its successor.
 TEST_F(MpvPlayer, ALaterStartIsNotTouchedByTheEndOfAnEarlierOne) {
     const QString good = wav("good.wav", 1.0);
-    player.set_url(dir.file(QStringLiteral("missing.mp3")));
-    player.play();
-    player.set_url(good);
-    player.play();
+    QSignalSpy failed(&player, &MediaPlayer::start_failed);
+    player.start(dir.file(QStringLiteral("missing.mp3")));
+    player.start(good);
     ASSERT_TRUE(wait_for([&] { return plays(player); }));
     wait_for([] { return false; }, 100);
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_playing);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::playing);
     EXPECT_EQ(player.url(), good);
+    EXPECT_TRUE(failed.isEmpty());
+}
+
+// Each change of the play state is told once, with the ticket of the medium it
+// belongs to; a new URL, a start, a stop and a close each begin a new ticket.
+TEST_F(MpvPlayer, StateChangesCarryTheTicketOfTheirMedium) {
+    QSignalSpy changes(&player, &MediaPlayer::state_changed);
+    const auto seen = [&changes] {
+        QList<std::pair<quint64, MediaPlayer::PlayState>> list;
+        for (const QList<QVariant>& change : changes)
+            list.append({change[0].value<quint64>(), change[1].value<MediaPlayer::PlayState>()});
+        return list;
+    };
+    using State = MediaPlayer::PlayState;
+    player.set_url(wav("a.wav", 1.5));
+    const quint64 url_ticket = player.ticket();
+    player.play();
+    const quint64 started = player.ticket();
+    EXPECT_GT(started, url_ticket);
+    ASSERT_TRUE(wait_for([&] { return plays(player); }));
+    player.pause();
+    player.play();
+    EXPECT_EQ(player.ticket(), started);
+    player.stop();
+    const quint64 stopped = player.ticket();
+    player.close();
+    EXPECT_GT(player.ticket(), stopped);
+    EXPECT_GT(stopped, started);
+    const QList<std::pair<quint64, State>> expected{
+        {url_ticket, State::ready},  {started, State::transitioning}, {started, State::playing},
+        {started, State::paused},    {started, State::playing},       {stopped, State::stopped},
+        {player.ticket(), State::ready}};
+    EXPECT_EQ(seen(), expected);
 }
 
 TEST_F(MpvPlayer, SettingANewUrlStopsTheOldMediumWithoutStartingTheNew) {
@@ -220,7 +259,7 @@ TEST_F(MpvPlayer, SettingANewUrlStopsTheOldMediumWithoutStartingTheNew) {
     player.play();
     ASSERT_TRUE(wait_for([&] { return plays(player); }));
     player.set_url(wav("b.wav", 1.5));
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_ready);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::ready);
     EXPECT_FALSE(player.has_current_media());
     EXPECT_FALSE(wait_for([&] { return plays(player); }, 150));
 }
@@ -250,7 +289,7 @@ TEST_F(MpvPlayer, DurationOfDoesNotDisturbWhatPlays) {
     ASSERT_TRUE(wait_for([&] { return plays(player); }));
     EXPECT_NEAR(player.duration_of(other).toDouble(), 0.5, 0.05);
     EXPECT_EQ(player.url(), playing);
-    EXPECT_EQ(player.play_state(), MediaPlayer::state_playing);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::playing);
     EXPECT_NEAR(player.current_media_duration().toDouble(), 1.5, 0.05);
 }
 

@@ -33,7 +33,7 @@ TEST(ClockSyncTask, SetsTheClockFromTheTimePage) {
     MainWindow window{*state, services};
     window.set_player(std::make_unique<ScriptedMediaPlayer>());
     window.set_port(std::make_unique<SystemSerialPort>(dir.file("ttyS%1")));
-    wire_main_window(window);
+    MainWindowWiring wiring(window);
     const QStringList events{"网络校对时间", "开功放"};
     const QStringList times{"08:00:00", "08:00:05"};
     for (int task = 0; task < 2; ++task) {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <memory>
@@ -162,9 +164,9 @@ struct Program {
     // The creation handler, started in the installation folder.
     void start() {
         CurrentDirectory here(dir.path());
-        main_window_created(window);
+        main_window_created(window, weather);
     }
-    void reload() { reload_system(window); }
+    void reload() { reload_system(window, weather); }
 
     bool ended() const { return services.program_exit.ending(); }
     QStringList grid_row(int row) const {
@@ -178,6 +180,7 @@ struct Program {
     std::unique_ptr<ProgramState> state = create_globals(nullptr);
     PlatformServices services{clock, scheduler};
     MainWindow window{*state, services};
+    WeatherSession weather{window};
     ScriptedMediaPlayer* player = nullptr;
     RecordingPort* port = nullptr;
     QStringList messages;
@@ -221,7 +224,7 @@ TEST(Initialisation, StartUpBringsTheInstallationIntoStateAndWindow) {
     EXPECT_EQ(state.relay_off_reply, "A0 2 2 A4");
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第一中学");
     EXPECT_EQ(state.remote_password, "s3cret");
-    EXPECT_EQ(state.random_play, "是");
+    EXPECT_EQ(state.random_play, MusicOrder::random);
     EXPECT_TRUE(program.window.ui.随机按钮->isChecked());
     EXPECT_FALSE(program.window.ui.循环按钮->isChecked());
     EXPECT_EQ(state.amp_lead_seconds, 7);
@@ -425,7 +428,7 @@ TEST(Initialisation, ReloadReadsTheFilesAgainAndLeavesPlaybackAlone) {
     EXPECT_EQ(state.track_index, 2);  // the list file is read again
 
     EXPECT_TRUE(program.player->calls.isEmpty());
-    EXPECT_EQ(program.player->play_state(), MediaPlayer::state_playing);
+    EXPECT_EQ(program.player->play_state(), MediaPlayer::PlayState::playing);
     EXPECT_TRUE(program.window.ui.播放按钮->isHidden());
     EXPECT_FALSE(program.window.ui.暂停按钮->isHidden());
     EXPECT_EQ(state.amp_held_on, 1);
@@ -439,8 +442,11 @@ TEST(Initialisation, ReloadReadsTheFilesAgainAndLeavesPlaybackAlone) {
 TEST(Initialisation, ReloadAskedOfTheWindowIsTheWholeReload) {
     Program program;
     program.write_school();
-    wire_main_window(program.window);
-    program.start();
+    MainWindowWiring wiring(program.window);
+    {
+        CurrentDirectory here(program.dir.path());
+        main_window_created(program.window, wiring.weather);
+    }
     ASSERT_FALSE(program.ended());
 
     program.set_setting("标题", "第二中学");
@@ -452,6 +458,24 @@ TEST(Initialisation, ReloadAskedOfTheWindowIsTheWholeReload) {
     program.window.reload();
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第三中学");
     EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
+}
+
+// The sessions go before the window they were made for: what the window still
+// does afterwards (its menu, its timers, its label) reaches none of them.
+TEST(Initialisation, AWindowThatOutlivesItsWiringNoLongerReachesItsSessions) {
+    Program program;
+    program.write_school();
+    { MainWindowWiring wiring(program.window); }
+    program.start();
+    ASSERT_FALSE(program.ended());
+
+    program.set_setting("标题", "第二中学");
+    program.window.ui.action_reload->trigger();
+    program.scheduler.advance(3000);  // 时钟1 runs
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(program.window.ui.标签3, &twice);
+    EXPECT_EQ(program.window.ui.透明标签3->text(), "第一中学");
 }
 
 // The timetable check ends the program inside the initialisation: the message,

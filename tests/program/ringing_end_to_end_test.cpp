@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ protected:
         QFile::link(board.slave_path(), dir.file("ttyS0"));
         install_media_player(window, mpv_test_options());
         window.set_port(std::make_unique<SystemSerialPort>(services.install.serial_device_pattern));
-        wire_main_window(window);
+        wiring = std::make_unique<MainWindowWiring>(window);
         previous_dir = QDir::currentPath();
     }
     ~RingingEndToEnd() override { QDir::setCurrent(previous_dir); }
@@ -111,6 +112,7 @@ protected:
     std::unique_ptr<ProgramState> state = create_globals(nullptr);
     PlatformServices services{clock, scheduler};
     MainWindow window{*state, services};
+    std::unique_ptr<MainWindowWiring> wiring;
     QString previous_dir;
     QStringList warnings;
     QStringList relay;
@@ -121,7 +123,7 @@ TEST_F(RingingEndToEnd, TheSampleBellPlaysBetweenTheOnAndOffCodes) {
     ASSERT_FALSE(board.slave_path().isEmpty());
     ASSERT_TRUE(lay_out_sample(dir, services.install.database_password));
     QDir::setCurrent(dir.path());
-    main_window_created(window);
+    main_window_created(window, wiring->weather);
     ASSERT_FALSE(services.program_exit.ending()) << warnings.join('\n').toStdString();
     ASSERT_EQ(state->timetable_row_count, 13);
     ASSERT_EQ(state->amp_lead_seconds, 5);
@@ -135,11 +137,12 @@ TEST_F(RingingEndToEnd, TheSampleBellPlaysBetweenTheOnAndOffCodes) {
     run_to(QTime(7, 50, 0, 100), false);
     MediaPlayer* player = window.player();
     ASSERT_TRUE(player->url().endsWith("/铃声/预备铃.mp3"));
+    QSignalSpy ended(player, &MediaPlayer::medium_ended);
     // The length is read 300 ms after the start: the medium must be open by then.
     ASSERT_TRUE(wait_for([&] { return player->has_current_media(); }));
     QElapsedTimer playing;
     playing.start();
-    EXPECT_EQ(player->play_state(), MediaPlayer::state_playing);
+    EXPECT_EQ(player->play_state(), MediaPlayer::PlayState::playing);
     EXPECT_EQ(state->last_rung_row, 2);
     EXPECT_EQ(window.ui.高级表格1->background(2, 0), 255);
     EXPECT_EQ(window.ui.当前歌曲->text(), "预备铃");
@@ -149,7 +152,7 @@ TEST_F(RingingEndToEnd, TheSampleBellPlaysBetweenTheOnAndOffCodes) {
     EXPECT_EQ(window.ui.多功能条1->maximum(), 1);
     EXPECT_EQ(state->amp_off_time.toString("HH:mm:ss"), "07:50:02");
     EXPECT_EQ(relay.size(), 4);
-    ASSERT_TRUE(wait_for([&] { return player->status() == MediaPlayer::stopped_status(); }, 3000));
+    ASSERT_TRUE(wait_for([&] { return ended.size() == 1; }, 3000));
     EXPECT_GE(playing.elapsed(), 1400);
 
     run_to(QTime(7, 50, 3), false);

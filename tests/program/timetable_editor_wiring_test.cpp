@@ -13,7 +13,7 @@ TEST(TimetableEditorWiring, EditButtonOpensTheEditorOnTheTimetable) {
     TestWindow test;
     test.window.set_player(std::make_unique<ScriptedMediaPlayer>());
     test.window.set_port(std::make_unique<SystemSerialPort>(test.base.file("ttyS%1")));
-    wire_main_window(test.window);
+    MainWindowWiring wiring(test.window);
     set_timetable(test.window, {{"08:00:00", "上课铃", {2, 3, 4, 5, 6}}});
 
     test.window.ui.异形框1->click();

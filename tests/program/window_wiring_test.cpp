@@ -11,7 +11,7 @@
 TEST(WindowWiring, MenuAndButtonOpenTheSettingsAndMusicListWindows) {
     TestWindow w;
     w.window.set_port(std::make_unique<SystemSerialPort>(w.base.file(QStringLiteral("ttyS%1"))));
-    wire_main_window(w.window);
+    MainWindowWiring wiring(w.window);
 
     w.window.ui.action_settings->trigger();
     auto* settings = w.window.findChild<SettingsWindow*>();
@@ -20,8 +20,8 @@ TEST(WindowWiring, MenuAndButtonOpenTheSettingsAndMusicListWindows) {
     settings->close();
 
     w.window.ui.超级按钮1->click();
-    ASSERT_TRUE(music_list_window(w.window));
-    EXPECT_TRUE(music_list_window(w.window)->isVisible());
+    ASSERT_TRUE(wiring.playback.music_window);
+    EXPECT_TRUE(wiring.playback.music_window->isVisible());
     w.window.ui.超级按钮1->click();
-    EXPECT_FALSE(music_list_window(w.window));
+    EXPECT_FALSE(wiring.playback.music_window);
 }

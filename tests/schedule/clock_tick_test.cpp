@@ -16,6 +16,8 @@
 #include "schedule/weekday_override.h"
 #include "sound/music_list_file.h"
 #include "sound/music_list_window.h"
+#include "sound/playback_session.h"
+#include "sound/weather_session.h"
 #include "support/recording_port.h"
 #include "support/test_window.h"
 #include "support/timetable.h"
@@ -85,7 +87,7 @@ protected:
         w.window.set_port(std::make_unique<RecordingPort>(note));
         w.services.power = std::make_unique<RecordingPower>(note);
         sync_note = note;
-        wire_clock_tick(w.window, [this] { return sync(); });
+        wire_clock_tick(playback, weather, [this] { return sync(); });
     }
 
     // Runs 时钟2 over the seconds from `first` to `last`, both included.
@@ -107,6 +109,8 @@ protected:
     }
 
     TestWindow w{at(monday, "07:00:00")};
+    PlaybackSession playback{w.window};
+    WeatherSession weather{w.window};
     QStringList notes;
     Note sync_note;
     std::unique_ptr<Gate> gate;
@@ -280,7 +284,7 @@ TEST_F(ClockTickTest, SwitchesTheMusicList) {
     w.base.write("list.emp", text::to_gbk("00001\r\n/音乐/旧.mp3\r\n"));
     w.state.music_list_file = "list.emp";
     load_music_list(w.window);
-    toggle_music_list_window(w.window);
+    toggle_music_list_window(playback, weather);
     set_tasks(w.state, {{"切换音乐列表", "每天", "2026-03-01", "08:00:00", "晨读"}});
     run_second(at(monday, "08:00:00"));
     EXPECT_EQ(w.state.music_list_file, "晨读.emp");
@@ -288,7 +292,7 @@ TEST_F(ClockTickTest, SwitchesTheMusicList) {
     EXPECT_EQ(w.state.music_list.items(), QStringList({"/音乐/一.mp3", "/音乐/二.mp3"}));
     EXPECT_EQ(w.state.track_index, 2);
     // The open music-list window shows the new list only.
-    const QTreeWidget* view = music_list_window(w.window)->ui.播放列表框;
+    const QTreeWidget* view = playback.music_window->ui.播放列表框;
     ASSERT_EQ(view->topLevelItemCount(), 2);
     EXPECT_EQ(view->topLevelItem(0)->text(0), "/音乐/一.mp3");
 }

@@ -4,6 +4,10 @@
 #include "schedule/ringing_engine.h"
 
 #include "core/grid_control.h"
+#include "schedule/ringing_session.h"
+#include "sound/playback_session.h"
+#include "sound/transport.h"
+#include "sound/weather_session.h"
 #include "core/platform_services.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
@@ -86,12 +90,12 @@ struct SchoolDay {
         }
         state.track_index = 2;
 
-        // Today's forecast is already in 标签3: speaking it needs no fetch.
-        w.window.ui.标签3->setText("北京 晴 25度");
+        // Today's forecast is already there: speaking it needs no fetch.
+        set_forecast_line(w.window, "北京 晴 25度");
         state.weather_fetch_date = w.clock.now().date().toString("yy-MM-dd");
-        if (medium_played_before) w.window.ui.多功能条1->setMaximum(7);  // its length
+        if (medium_played_before) set_media_length(w.window, 7);
 
-        wire_ringing_engine(w.window);
+        wire_ringing_engine(ringing);
     }
 
     Note note() {
@@ -118,7 +122,7 @@ struct SchoolDay {
             if (url.startsWith('/') && !QFile::exists(url)) player->fail(url);
         } else if (call == "play" && !player->url().isEmpty()) {
             note()("play " + shown(player->url()));
-        } else if (call == "stop" && player->play_state() == MediaPlayer::state_playing) {
+        } else if (call == "stop" && player->play_state() == MediaPlayer::PlayState::playing) {
             note()("stop " + shown(player->url()));
         }
     }
@@ -141,6 +145,9 @@ struct SchoolDay {
     TestWindow w{QDateTime(tuesday, QTime(7, 59, 50))};
     ProgramState& state = w.state;
     ScriptedMediaPlayer* player = nullptr;
+    PlaybackSession playback{w.window};
+    WeatherSession weather{w.window};
+    RingingSession ringing{playback, weather};
 };
 
 class RingingEngine : public ::testing::Test, protected SchoolDay {};
@@ -152,7 +159,7 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
         QStringList after_lead;  // the timeline after the on code 5 s ahead
         const char* off_time;
         const char* song;
-        const char* kind;
+        PlaybackKind kind;
     };
     const auto none = [](SchoolDay&) {};
     const Case cases[] = {
@@ -162,62 +169,62 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:03.001 stop 铃声/上课铃.mp3"},
          "08:00:03.301",
          "上课铃",
-         "铃声"},
+         PlaybackKind::bell},
         {"放学",
          none,  // the extension's letter case does not matter
          {"08:00:00.001 play 铃声/放学.MP3", "08:00:02.001 off", "08:00:02.001 query",
           "08:00:02.001 stop 铃声/放学.MP3"},
          "08:00:02.301",
          "放学",
-         "铃声"},
+         PlaybackKind::bell},
         // A missing file: everything as if it played, from the length played before.
         {"缺失",
          none,
          {"08:00:00.001 play 铃声/缺失.mp3", "08:00:08.001 off", "08:00:08.001 query"},
          "08:00:08.301",
          "缺失",
-         "铃声"},
+         PlaybackKind::bell},
         // A name leading out of the bell folder plays nothing, even where a file is.
         {"../外面",
          [](SchoolDay& t) { t.bell("../外面.mp3", "3"); },
          {"08:00:08.001 off", "08:00:08.001 query"},
          "08:00:08.301",
          "../外面",
-         "铃声"},
+         PlaybackKind::bell},
         {"../外面+下课",
          [](SchoolDay& t) { t.bell("../外面.mp3", "3"); },
          {"08:00:08.301 play 铃声/下课.mp3", "08:00:10.001 off", "08:00:10.001 query",
           "08:00:10.001 stop 铃声/下课.mp3"},
          "08:00:10.601",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         {"+下课",
          none,  // a leading "+" makes no combined entry
          {"08:00:00.001 play 铃声/+下课.mp3", "08:00:08.001 off", "08:00:08.001 query"},
          "08:00:08.301",
          "+下课",
-         "铃声"},
+         PlaybackKind::bell},
         {"语音朗读",
          none,
          {"08:00:00.001 play 铃声/语音朗读.mp3", "08:00:00.301 play 铃声/语音.wav",
           "08:00:05.001 off", "08:00:05.001 query", "08:00:05.001 stop 铃声/语音.wav"},
          "08:00:05.601",
          "语音朗读",
-         "铃声"},
+         PlaybackKind::bell},
         {"播电台",
          none,
          {"08:00:00.001 play 铃声/播电台.mp3", "08:00:00.301 play " + station_two,
           "08:00:20.001 off", "08:00:20.001 query", "08:00:20.001 stop " + station_two},
          "08:00:20.301",
          "播电台",
-         "铃声"},
+         PlaybackKind::bell},
         {"放音乐",
          none,
          {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:00.301 play 音乐/二.mp3", "08:00:20.001 off",
           "08:00:20.001 query", "08:00:20.001 stop 音乐/二.mp3"},
          "08:00:20.301",
          "二.mp3",
-         "音乐"},
+         PlaybackKind::music},
         // The switch-off comes while the forecast is still spoken and cuts it.
         {"天气预报",
          none,
@@ -225,7 +232,7 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:30.001 query", "08:00:30.001 hush"},
          "08:00:30.301",
          "天气预报",
-         "铃声"},
+         PlaybackKind::bell},
         {"上课铃+下课",
          none,
          {"08:00:00.001 play 铃声/上课铃.mp3", "08:00:03.301 stop 铃声/上课铃.mp3",
@@ -233,14 +240,14 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:05.001 stop 铃声/下课.mp3"},
          "08:00:05.601",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         {"缺失+下课",
          none,
          {"08:00:00.001 play 铃声/缺失.mp3", "08:00:08.301 play 铃声/下课.mp3", "08:00:10.001 off",
           "08:00:10.001 query", "08:00:10.001 stop 铃声/下课.mp3"},
          "08:00:10.601",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         {"下课+上课铃+放学",
          none,  // a third part is ignored
          {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.301 stop 铃声/下课.mp3",
@@ -248,7 +255,7 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:05.001 stop 铃声/上课铃.mp3"},
          "08:00:05.601",
          "上课铃",
-         "铃声"},
+         PlaybackKind::bell},
         {"语音朗读+下课",
          none,
          {"08:00:00.001 play 铃声/语音.wav", "08:00:05.301 stop 铃声/语音.wav",
@@ -256,7 +263,7 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:07.001 stop 铃声/下课.mp3"},
          "08:00:07.601",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         {"播电台+下课",
          none,
          {"08:00:00.001 play " + station_two, "08:00:20.001 stop " + station_two,
@@ -264,7 +271,7 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:22.001 stop 铃声/下课.mp3"},
          "08:00:22.301",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         {"放音乐+下课",
          none,
          {"08:00:00.001 play 音乐/二.mp3", "08:00:20.001 stop 音乐/二.mp3",
@@ -272,7 +279,7 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:22.001 stop 铃声/下课.mp3"},
          "08:00:22.301",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         // The second part cuts the forecast 25 s after it was handed over.
         {"天气预报+下课",
          none,
@@ -280,7 +287,7 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:27.001 off", "08:00:27.001 query", "08:00:27.001 stop 铃声/下课.mp3"},
          "08:00:27.301",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         // Without a forecast there is nothing to wait for.
         {"天气预报+下课",
          [](SchoolDay& t) { t.state.speech_engine.reset(); },
@@ -288,14 +295,14 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:02.001 stop 铃声/下课.mp3"},
          "08:00:02.301",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         {"放音乐+下课",
          [](SchoolDay& t) { t.state.music_list.clear(); },
          {"08:00:00.001 play 铃声/下课.mp3", "08:00:02.001 off", "08:00:02.001 query",
           "08:00:02.001 stop 铃声/下课.mp3"},
          "08:00:02.301",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         // Outside what exists: that part plays nothing, the other steps go on.
         {"放音乐+下课",
          [](SchoolDay& t) { t.state.track_index = 3; },
@@ -303,32 +310,32 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:02.001 stop 铃声/下课.mp3"},
          "08:00:02.301",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         {"放音乐",
          [](SchoolDay& t) { t.state.track_index = 3; },
          {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:20.001 off", "08:00:20.001 query"},
          "08:00:20.301",
          "放音乐",
-         "铃声"},
+         PlaybackKind::bell},
         {"放音乐",
          [](SchoolDay& t) { t.state.music_list.clear(); },
          {"08:00:00.001 play 铃声/放音乐.mp3", "08:00:20.001 off", "08:00:20.001 query"},
          "08:00:20.301",
          "放音乐",
-         "铃声"},
+         PlaybackKind::bell},
         {"播电台",
          [](SchoolDay& t) { t.state.timetable_station = 0; },
          {"08:00:00.001 play 铃声/播电台.mp3", "08:00:20.001 off", "08:00:20.001 query"},
          "08:00:20.301",
          "播电台",
-         "铃声"},
+         PlaybackKind::bell},
         {"播电台+下课",
          [](SchoolDay& t) { t.state.timetable_station = 3; },
          {"08:00:20.001 play 铃声/下课.mp3", "08:00:22.001 off", "08:00:22.001 query",
           "08:00:22.001 stop 铃声/下课.mp3"},
          "08:00:22.301",
          "下课",
-         "铃声"},
+         PlaybackKind::bell},
         // No second part: it plays as a missing bell after the first.
         {"下课+",
          none,
@@ -336,7 +343,7 @@ TEST_F(RingingEngine, EachEntryPlaysItsPartsAndSwitchesOffAfterThem) {
           "08:00:02.301 play 铃声/.mp3", "08:00:04.001 off", "08:00:04.001 query"},
          "08:00:04.601",
          "",
-         "铃声"},
+         PlaybackKind::bell},
     };
     for (const Case& c : cases) {
         SchoolDay t;
@@ -693,7 +700,7 @@ TEST_F(RingingEngine, AForecastThatArrivesAfterALaterBellIsCut) {
     w.services.install.weather_probe_host = server.host();
     state.weather_city = "北京";
     compose_weather_url(w.window);
-    w.window.ui.标签3->clear();
+    set_forecast_line(w.window, "");
     state.weather_fetch_date.clear();
 
     w.clock.set(QDateTime(tuesday, QTime(7, 59, 59, 500)));
@@ -709,7 +716,7 @@ TEST_F(RingingEngine, AForecastThatArrivesAfterALaterBellIsCut) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.scheduler.pending() > pending; }, 5000));
     w.scheduler.advance_to(QDateTime(tuesday, QTime(8, 0, 1, 400)));
 
-    ASSERT_FALSE(w.window.ui.标签3->text().isEmpty());
+    ASSERT_FALSE(state.forecast_line.isEmpty());
     const qsizetype spoken = timeline.indexOf(QRegularExpression(".* speak$"));
     ASSERT_GE(spoken, 0);
     EXPECT_TRUE(timeline.value(spoken - 1).endsWith("play 铃声/上课铃.mp3")) << timeline.join('\n').toStdString();

@@ -103,13 +103,13 @@ TEST_F(MusicListFile, LoadsTheIndexAndThePaths) {
         SCOPED_TRACE(c.name);
         dir.write(QStringLiteral("list.emp"), c.before);
         w.state.failed_track_count = 2;
-        w.state.playback_kind = QStringLiteral("电台");
+        w.state.playback_kind = PlaybackKind::station;
         load_music_list(w.window);
         EXPECT_EQ(w.state.music_list.items(), c.paths);
         EXPECT_EQ(w.state.track_index, c.index);
         EXPECT_EQ(file(), c.after);
         EXPECT_EQ(w.state.failed_track_count, 2);
-        EXPECT_EQ(w.state.playback_kind, QStringLiteral("电台"));
+        EXPECT_EQ(w.state.playback_kind, PlaybackKind::station);
 
         // What one load leaves, the next reads the same and leaves alone.
         load_music_list(w.window);

@@ -15,6 +15,7 @@
 #include "sound/music_list_file.h"
 #include "sound/playback_session.h"
 #include "sound/settings_window.h"
+#include "sound/weather_session.h"
 #include "support/scripted_media_player.h"
 #include "support/test_window.h"
 
@@ -36,7 +37,7 @@ protected:
         player = owned.get();
         window.set_player(std::move(owned));
         state.music_list_file = u"list.emp"_s;
-        wire_music_list_window(window);
+        wire_music_list_window(playback, weather);
     }
 
     void make_list(int index, const QStringList& paths) {
@@ -45,30 +46,32 @@ protected:
     }
     QByteArray file() const { return base.read(state.music_list_file); }
     MusicListWindow* open() {
-        if (!music_list_window(window)) window.ui.超级按钮1->click();
-        return music_list_window(window);
+        if (!playback.music_window) window.ui.超级按钮1->click();
+        return playback.music_window;
     }
     QStringList items() {
         QStringList texts;
-        QTreeWidget* view = music_list_window(window)->ui.播放列表框;
+        QTreeWidget* view = playback.music_window->ui.播放列表框;
         for (int i = 0; i < view->topLevelItemCount(); ++i) texts << view->topLevelItem(i)->text(0);
         return texts;
     }
     QList<int> selected() {
         QList<int> rows;
         for (const QModelIndex& index :
-             music_list_window(window)->ui.播放列表框->selectionModel()->selectedRows())
+             playback.music_window->ui.播放列表框->selectionModel()->selectedRows())
             rows << index.row();
         std::sort(rows.begin(), rows.end());
         return rows;
     }
     void select(const QList<int>& rows) {
-        QTreeWidget* view = music_list_window(window)->ui.播放列表框;
+        QTreeWidget* view = playback.music_window->ui.播放列表框;
         view->clearSelection();
         for (int row : rows) view->topLevelItem(row)->setSelected(true);
     }
 
     ScriptedMediaPlayer* player;
+    PlaybackSession playback{window};
+    WeatherSession weather{window};
 };
 
 }  // namespace
@@ -90,7 +93,7 @@ TEST_F(MusicListTest, TheButtonOpensAndClosesTheWindow) {
     window.ui.超级按钮1->click();
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(state.music_window_open, 0);
-    EXPECT_EQ(music_list_window(window), nullptr);
+    EXPECT_EQ(playback.music_window, nullptr);
 
     // Closed by its close box, it opens again at the next click.
     first = open();
@@ -99,7 +102,7 @@ TEST_F(MusicListTest, TheButtonOpensAndClosesTheWindow) {
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(state.music_window_open, 0);
     window.ui.超级按钮1->click();
-    EXPECT_TRUE(music_list_window(window));
+    EXPECT_TRUE(playback.music_window);
     EXPECT_EQ(state.music_window_open, 1);
 }
 
@@ -245,7 +248,7 @@ TEST_F(MusicListTest, ADoubleClickPlaysTheTrackAndSavesItsIndex) {
 
     EXPECT_EQ(state.track_index, 3);
     EXPECT_EQ(file(), "00003\r\n" + paths);
-    EXPECT_EQ(state.playback_kind, u"音乐"_s);
+    EXPECT_EQ(state.playback_kind, PlaybackKind::music);
     EXPECT_EQ(player->started, QStringList{u"/m/c.mp3"_s});
     EXPECT_EQ(player->calls.mid(0, 2), (QStringList{u"stop"_s, u"close"_s}));
     EXPECT_TRUE(window.ui.下一首按钮->isEnabled());  // the music-list look
@@ -273,7 +276,7 @@ protected:
         make_list(1, {u"/m/x.mp3"_s});
         for (const char* name : {"a", "b", "list"})
             state.music_list_names.append(QString::fromUtf8(name));
-        settings = open_settings_window(window);
+        settings = open_settings_window(playback, weather);
         services.message_boxes.warning = [this](QWidget*, const QString& text) {
             warnings << text;
         };

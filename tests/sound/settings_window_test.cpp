@@ -16,6 +16,9 @@
 #include "platform/text.h"
 #include "sound/music_list_file.h"
 #include "sound/music_list_window.h"
+#include "sound/playback_session.h"
+#include "sound/weather.h"
+#include "sound/weather_session.h"
 #include "support/relay_board.h"
 #include "support/scoped_environment.h"
 #include "support/test_window.h"
@@ -62,7 +65,7 @@ protected:
         state.weather_city = read(week_keys::weather_city);
     }
 
-    SettingsWindow* open() { return open_settings_window(window); }
+    SettingsWindow* open() { return open_settings_window(playback, weather); }
     QString key(const SettingKey& k) { return read_setting(state.base_dir, k); }
     QByteArray ini() const { return base.read(u"week.ini"_s); }
     void write_ini(const char* utf8) {
@@ -74,6 +77,8 @@ protected:
     ScopedEnvironment config_home{"XDG_CONFIG_HOME", QFile::encodeName(config.path())};
     RelayBoard board;
     SystemSerialPort* port = nullptr;
+    PlaybackSession playback{window};
+    WeatherSession weather{window};
 };
 
 // Clicks the tick box of an item, as the user does: the press selects the item.
@@ -199,7 +204,7 @@ TEST_F(SettingsTest, SaveAppliesEveryValueAndRestartsThePort) {
     read_week_ini();
     state.station_names.append(u"中央台"_s);
     state.station_names.append(u"交通台"_s);
-    window.ui.标签3->setText(u"旧的预报"_s);
+    set_forecast_line(window, u"旧的预报"_s);
     SettingsWindow* w = open();
     Ui::SettingsWindow& ui = w->ui;
     ui.编辑框3->setText(u"北京"_s);
@@ -227,8 +232,9 @@ TEST_F(SettingsTest, SaveAppliesEveryValueAndRestartsThePort) {
     EXPECT_EQ(state.relay_query_code, u"A0 02 00 A2"_s);
     EXPECT_EQ(key(week_keys::off_code), u"A0 01 00 A1"_s);
     // The weather line was emptied before the fetch, which cannot reach its host.
+    EXPECT_TRUE(state.forecast_line.isEmpty());
     EXPECT_TRUE(window.ui.标签3->text().isEmpty());
-    EXPECT_FALSE(wait_for([this] { return !window.ui.标签3->text().isEmpty(); }, 300));
+    EXPECT_FALSE(wait_for([this] { return !state.forecast_line.isEmpty(); }, 300));
 
     // The restarted port is open on port 2 with the new codes.
     EXPECT_TRUE(port->is_open());
@@ -339,8 +345,8 @@ TEST_F(SettingsTest, TickingAListMakesItCurrent) {
     for (const char* name : {"a", "b", "c"}) state.music_list_names.append(QString::fromUtf8(name));
     state.music_list_file = u"a.emp"_s;
     load_music_list(window);
-    toggle_music_list_window(window);
-    MusicListWindow* music = music_list_window(window);
+    toggle_music_list_window(playback, weather);
+    MusicListWindow* music = playback.music_window;
     ASSERT_TRUE(music);
 
     SettingsWindow* w = open();

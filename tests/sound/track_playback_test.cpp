@@ -15,6 +15,8 @@
 #include "sound/music_list_window.h"
 #include "sound/music_list_wiring.h"
 #include "sound/playback_session.h"
+#include "sound/transport.h"
+#include "sound/weather_session.h"
 #include "support/media_files.h"
 #include "support/mpv_test_options.h"
 #include "support/scripted_media_player.h"
@@ -26,16 +28,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+ScriptedMediaPlayer* install_scripted_player(MainWindow& window) {
+    auto owned = std::make_unique<ScriptedMediaPlayer>();
+    ScriptedMediaPlayer* player = owned.get();
+    window.set_player(std::move(owned));
+    return player;
+}
+
 // A window with a scripted player and a music list "list.emp" in a temp folder.
 class Tracks : public ::testing::Test {
 protected:
     Tracks() {
-        auto owned = std::make_unique<ScriptedMediaPlayer>();
-        player = owned.get();
-        w.window.set_player(std::move(owned));
         w.state.base_dir = dir.path();
         w.state.music_list_file = u"list.emp"_s;
-        wire_music_list(w.window);
+        wire_music_list(playback);
     }
 
     void make_list(int index, const QStringList& paths) {
@@ -47,11 +53,13 @@ protected:
     QByteArray file() const { return dir.read(u"list.emp"_s); }
     void wait(int ms) { w.scheduler.advance(ms); }
     // 时钟3 is a real QTimer: its ticks are run by hand.
-    void tick() { progress_tick(w.window); }
+    void tick() { progress_tick(playback); }
 
     TempDir dir;
     TestWindow w;
-    ScriptedMediaPlayer* player;
+    ScriptedMediaPlayer* player = install_scripted_player(w.window);
+    PlaybackSession playback{w.window};
+    WeatherSession weather{w.window};
     Ui::MainWindow& ui = w.window.ui;
 };
 
@@ -70,7 +78,7 @@ TEST_F(Tracks, NextAndPreviousWrapAndRewriteOnlyTheIndexLine) {
         const QByteArray before = file();
         player->started.clear();
 
-        c.next ? next_track(w.window) : previous_track(w.window);
+        c.next ? next_track(playback) : previous_track(playback);
 
         EXPECT_EQ(w.state.track_index, c.to);
         EXPECT_EQ(file().left(7), QByteArray::number(c.to).rightJustified(5, '0') + "\r\n");
@@ -102,9 +110,9 @@ TEST_F(Tracks, TheButtonsShowPauseAndMoveThroughTheList) {
 
 TEST_F(Tracks, AnEmptyListDoesNothing) {
     make_list(1, {});
-    next_track(w.window);
-    previous_track(w.window);
-    play_music(w.window);
+    next_track(playback);
+    previous_track(playback);
+    play_music(playback);
     EXPECT_TRUE(player->calls.isEmpty());
     EXPECT_EQ(file(), QByteArray("00001\r\n"));
 }
@@ -116,11 +124,12 @@ TEST_F(Tracks, PlayMusicStartsTheCurrentTrackFromTheStoppedState) {
     ui.action_play_music->trigger();
 
     EXPECT_EQ(player->calls, (QStringList{u"stop"_s, u"close"_s, u"url /m/b.mp3"_s, u"play"_s}));
-    EXPECT_EQ(w.state.playback_kind, u"音乐"_s);
+    EXPECT_EQ(w.state.playback_kind, PlaybackKind::music);
     EXPECT_TRUE(ui.下一首按钮->isEnabled());
     EXPECT_FALSE(w.window.时钟3->isActive());  // stopped by the stop, started after the wait
     wait(300);
     EXPECT_TRUE(w.window.时钟3->isActive());
+    EXPECT_EQ(w.state.media_length, 245);
     EXPECT_EQ(ui.多功能条1->maximum(), 245);
     EXPECT_EQ(ui.当前歌曲->text(), u"b.mp3"_s);
     EXPECT_EQ(file(), before);
@@ -128,7 +137,7 @@ TEST_F(Tracks, PlayMusicStartsTheCurrentTrackFromTheStoppedState) {
 
 TEST_F(Tracks, PlayMusicWithIndexZeroPlaysNothing) {
     make_list(0, {u"/m/a.mp3"_s});
-    play_music(w.window);
+    play_music(playback);
     EXPECT_TRUE(player->calls.isEmpty());
 }
 
@@ -140,7 +149,7 @@ TEST_F(Tracks, FailingTracksAreEachTriedOnceThenEverythingStops) {
     w.window.时钟2->set_handler([&](const QDateTime&) { ++seconds; });
     w.window.时钟2->start();
 
-    play_music(w.window);
+    play_music(playback);
     EXPECT_EQ(player->started, QStringList{paths[0]});
     wait(300);
     EXPECT_EQ(player->started, (QStringList{paths[0], paths[1]}));
@@ -162,7 +171,7 @@ TEST_F(Tracks, FailingTracksAreEachTriedOnceThenEverythingStops) {
 TEST_F(Tracks, OneFailingPathStopsAfterIt) {
     player->fail(u"/gone/a.mp3"_s);
     make_list(1, {u"/gone/a.mp3"_s});
-    play_music(w.window);
+    play_music(playback);
     wait(2000);
     EXPECT_EQ(player->started, QStringList{u"/gone/a.mp3"_s});
     EXPECT_EQ(w.state.failed_track_count, 0);
@@ -172,7 +181,7 @@ TEST_F(Tracks, OneFailingPathStopsAfterIt) {
 TEST_F(Tracks, AFailedTrackIsSkippedAndTheNextOneThatPlaysResetsTheCount) {
     player->fail(u"/gone/a.mp3"_s);
     make_list(1, {u"/gone/a.mp3"_s, u"/m/b.mp3"_s, u"/m/c.mp3"_s});
-    play_music(w.window);
+    play_music(playback);
     wait(300);
     EXPECT_EQ(w.state.failed_track_count, 1);
     wait(300);
@@ -186,7 +195,7 @@ TEST_F(Tracks, ATrackStillOpeningAfterTheWaitIsJudgedWhenItHasOpened) {
     player->fail(u"/gone/a.mp3"_s);
     player->open_slowly(u"/gone/a.mp3"_s);
     make_list(1, {u"/gone/a.mp3"_s, u"/m/b.mp3"_s});
-    play_music(w.window);
+    play_music(playback);
     wait(300);
     EXPECT_EQ(player->started, QStringList{u"/gone/a.mp3"_s});
     player->opened();  // the failure shows only now
@@ -196,32 +205,33 @@ TEST_F(Tracks, ATrackStillOpeningAfterTheWaitIsJudgedWhenItHasOpened) {
 }
 
 // Whether the end of a track moves the list on, by order and by what was playing.
-TEST_F(Tracks, TheTickAdvancesOnlyMusicInAKnownOrder) {
+TEST_F(Tracks, TheEndOfATrackAdvancesOnlyMusicInAKnownOrder) {
     struct Case {
         const char* order;
-        const char* kind;
+        PlaybackKind kind;
         bool advances;
     };
-    const Case cases[] = {{"否", "音乐", true}, {"是", "音乐", true},  {"", "音乐", false},
-                          {"x", "音乐", false}, {"否", "国歌", false}, {"是", "电台", false},
-                          {"否", "", false}};
+    const Case cases[] = {{"否", PlaybackKind::music, true},    {"是", PlaybackKind::music, true},
+                          {"", PlaybackKind::music, false},     {"x", PlaybackKind::music, false},
+                          {"否", PlaybackKind::anthem, false},  {"是", PlaybackKind::station, false},
+                          {"否", PlaybackKind::none, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.order << " " << c.kind);
+        SCOPED_TRACE(testing::Message() << c.order << " " << static_cast<int>(c.kind));
         make_list(2, {u"/m/a.mp3"_s, u"/m/b.mp3"_s, u"/m/c.mp3"_s});
-        playback_session(w.window).random_between = [](int, int) { return 3; };
-        w.state.random_play = QString::fromUtf8(c.order);
-        w.state.playback_kind = QString::fromUtf8(c.kind);
+        playback.random_between = [](int, int) { return 3; };
+        w.state.random_play = music_order_from_word(QString::fromUtf8(c.order));
+        w.state.playback_kind = c.kind;
         w.state.current_media_path = u"/m/b.mp3"_s;
         player->set_url(w.state.current_media_path);
         player->play();
+        w.window.时钟3->start(100);
         player->set_position(42.7);
-        ui.多功能条1->setMaximum(100);
+        set_media_length(w.window, 100);
         tick();
         EXPECT_EQ(ui.多功能条1->value(), 42);
 
-        player->finish();
         player->calls.clear();
-        tick();
+        player->finish();
         if (c.advances) {
             EXPECT_EQ(player->calls.first(), u"close"_s);
             EXPECT_EQ(w.state.track_index, 3);
@@ -234,10 +244,30 @@ TEST_F(Tracks, TheTickAdvancesOnlyMusicInAKnownOrder) {
     }
 }
 
+// The end of the track comes while 时钟3 is stopped, or is the end of a medium
+// that has been replaced since: the list stays.
+TEST_F(Tracks, TheListStaysWhenTheTimerIsStoppedOrTheEndIsOfAnOlderMedium) {
+    make_list(1, {u"/m/a.mp3"_s, u"/m/b.mp3"_s});
+    w.state.random_play = MusicOrder::in_order;
+    w.state.playback_kind = PlaybackKind::music;
+    player->set_url(u"/m/a.mp3"_s);
+    player->play();
+    player->finish();
+    EXPECT_EQ(w.state.track_index, 1);
+
+    w.window.时钟3->start(100);
+    player->play();
+    const quint64 older = player->ticket();
+    player->set_url(u"/m/b.mp3"_s);
+    Q_EMIT player->medium_ended(older);
+    EXPECT_EQ(w.state.track_index, 1);
+    EXPECT_EQ(player->started, (QStringList{u"/m/a.mp3"_s, u"/m/a.mp3"_s}));
+}
+
 TEST_F(Tracks, PausedOrPlayingTracksDoNotAdvance) {
     make_list(1, {u"/m/a.mp3"_s, u"/m/b.mp3"_s});
-    w.state.random_play = u"否"_s;
-    play_music(w.window);
+    w.state.random_play = MusicOrder::in_order;
+    play_music(playback);
     wait(300);
     tick();
     player->pause();
@@ -249,12 +279,11 @@ TEST_F(Tracks, InOrderTheLastTrackIsFollowedByTheFirstAndASingleTrackRepeats) {
     for (const QStringList& paths :
          {QStringList{u"/m/a.mp3"_s, u"/m/b.mp3"_s}, QStringList{u"/m/a.mp3"_s}}) {
         make_list(paths.size(), paths);
-        w.state.random_play = u"否"_s;
-        play_music(w.window);
+        w.state.random_play = MusicOrder::in_order;
+        play_music(playback);
         wait(300);
         player->started.clear();
         player->finish();
-        tick();
         EXPECT_EQ(player->started, QStringList{u"/m/a.mp3"_s});
         EXPECT_EQ(w.state.track_index, 1);
     }
@@ -266,16 +295,15 @@ TEST_F(Tracks, RandomOrderDrawsFromTheWholeListWithTheGivenGenerator) {
     make_list(1, paths);
     std::mt19937 generator(20260302);
     std::mt19937 expected_generator(20260302);
-    playback_session(w.window).random_between = [&](int low, int high) {
+    playback.random_between = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(generator);
     };
-    w.state.random_play = u"是"_s;
-    play_music(w.window);
+    w.state.random_play = MusicOrder::random;
+    play_music(playback);
     wait(300);
     for (int round = 0; round < 20; ++round) {
         const int expected = std::uniform_int_distribution<int>(1, 5)(expected_generator);
         player->finish();
-        tick();
         ASSERT_EQ(w.state.track_index, expected);
         EXPECT_EQ(player->url(), paths[expected - 1]);
         EXPECT_EQ(file().left(7), QByteArray::number(expected).rightJustified(5, '0') + "\r\n");
@@ -285,12 +313,12 @@ TEST_F(Tracks, RandomOrderDrawsFromTheWholeListWithTheGivenGenerator) {
 
 TEST_F(Tracks, AnEmptyListClosesThePlayerAtTheEndAndStopsThere) {
     make_list(1, {});
-    w.state.random_play = u"否"_s;
-    w.state.playback_kind = u"音乐"_s;
+    w.state.random_play = MusicOrder::in_order;
+    w.state.playback_kind = PlaybackKind::music;
+    w.window.时钟3->start(100);
     player->set_url(u"/m/gone-from-the-list.mp3"_s);
     player->play();
     player->finish();
-    tick();
     EXPECT_EQ(player->calls.last(), u"close"_s);
     player->calls.clear();
     tick();
@@ -303,11 +331,12 @@ TEST_F(Tracks, TheOrderButtonsStayOppositeAndWriteTheSetting) {
     ui.循环按钮->click();
     EXPECT_FALSE(ui.循环按钮->isChecked());
     EXPECT_TRUE(ui.随机按钮->isChecked());
-    EXPECT_EQ(w.state.random_play, u"是"_s);
+    EXPECT_EQ(w.state.random_play, MusicOrder::random);
     EXPECT_EQ(read_setting(dir.path(), week_keys::random), u"是"_s);
 
     ui.循环按钮->click();
-    EXPECT_EQ(w.state.random_play, u"否"_s);
+    EXPECT_EQ(w.state.random_play, MusicOrder::in_order);
+    EXPECT_EQ(read_setting(dir.path(), week_keys::random), u"否"_s);
     ui.随机按钮->click();
     EXPECT_TRUE(ui.随机按钮->isChecked());
     EXPECT_FALSE(ui.循环按钮->isChecked());
@@ -316,34 +345,31 @@ TEST_F(Tracks, TheOrderButtonsStayOppositeAndWriteTheSetting) {
 
 TEST_F(Tracks, WithoutAnOrderOneClickMakesTheListAdvance) {
     make_list(1, {u"/m/a.mp3"_s, u"/m/b.mp3"_s});
-    play_music(w.window);
+    play_music(playback);
     wait(300);
     player->finish();
-    tick();
     EXPECT_EQ(player->started, QStringList{u"/m/a.mp3"_s});
 
     ui.随机按钮->click();  // both start released: this one pressed, 循环按钮 pressed too
-    EXPECT_EQ(w.state.random_play, u"是"_s);
+    EXPECT_EQ(w.state.random_play, MusicOrder::random);
+    playback.random_between = [](int, int) { return 2; };
     player->play();
     player->finish();
-    playback_session(w.window).random_between = [](int, int) { return 2; };
-    tick();
     EXPECT_EQ(player->started.last(), u"/m/b.mp3"_s);
 }
 
 TEST_F(Tracks, NextTrackDuringRadioKeepsTheKindAndDoesNotAdvanceLater) {
     make_list(1, {u"/m/a.mp3"_s, u"/m/b.mp3"_s});
-    w.state.random_play = u"否"_s;
-    w.state.playback_kind = u"电台"_s;
+    w.state.random_play = MusicOrder::in_order;
+    w.state.playback_kind = PlaybackKind::station;
     player->set_url(u"http://radio.example/stream"_s);
     player->play();
-    next_track(w.window);
+    next_track(playback);
     EXPECT_EQ(player->url(), u"/m/b.mp3"_s);
-    EXPECT_EQ(w.state.playback_kind, u"电台"_s);
+    EXPECT_EQ(w.state.playback_kind, PlaybackKind::station);
     wait(300);
-    player->finish();
     player->started.clear();
-    tick();
+    player->finish();
     EXPECT_TRUE(player->started.isEmpty());
 }
 
@@ -356,18 +382,18 @@ TEST_F(Tracks, TheSelectionFollowsTheTrackOnlyWhenOneItemIsSelected) {
     };
     for (const Case& c : {Case{{0}, {1}}, Case{{}, {}}, Case{{0, 2}, {0, 2}}}) {
         w.state.track_index = 1;
-        MusicListWindow music(w.window);
+        MusicListWindow music(playback, weather);
         QTreeWidget* list = music.ui.播放列表框;
         list->clearSelection();
         for (int row : c.before) list->topLevelItem(row)->setSelected(true);
-        next_track(w.window);
+        next_track(playback);
         QList<int> selected;
         for (const QModelIndex& index : list->selectionModel()->selectedRows())
             selected << index.row();
         std::sort(selected.begin(), selected.end());
         EXPECT_EQ(selected, c.after);
     }
-    next_track(w.window);  // the window is gone: nothing to select, no harm
+    next_track(playback);  // the window is gone: nothing to select, no harm
     EXPECT_EQ(w.state.track_index, 3);
 }
 
@@ -378,10 +404,10 @@ protected:
 
     RealTracks() {
         install_media_player(window, mpv_test_options());
-        wire_music_list(window);
+        wire_music_list(playback);
         state.base_dir = dir.path();
         state.music_list_file = u"list.emp"_s;
-        state.random_play = u"否"_s;
+        state.random_play = MusicOrder::in_order;
     }
     void make_list(const QStringList& paths) {
         QByteArray bytes = "00001\r\n";
@@ -396,6 +422,7 @@ protected:
     ProgramState state;
     PlatformServices services{clock, scheduler};
     MainWindow window{state, services};
+    PlaybackSession playback{window};
 };
 
 TEST_F(RealTracks, MissingFilesAreWorkedThroughWithoutHoldingUpTheWindow) {
@@ -405,7 +432,7 @@ TEST_F(RealTracks, MissingFilesAreWorkedThroughWithoutHoldingUpTheWindow) {
     QObject::connect(&other_timer, &QTimer::timeout, [&] { ++timer_ticks; });
     other_timer.start(50);
 
-    play_music(window);
+    play_music(playback);
     ASSERT_TRUE(wait_for([&] { return state.track_index == 3 && !window.时钟3->isActive(); }));
     EXPECT_TRUE(
         wait_for([&] { return !window.时钟3->isActive() && state.failed_track_count == 0; }));
@@ -419,11 +446,12 @@ TEST_F(RealTracks, AtTheEndOfATrackTheNextOneStarts) {
     ASSERT_TRUE(write_wav(first, 0.5));
     ASSERT_TRUE(write_wav(second, 1.0));
     make_list({first, second});
-    play_music(window);
+    play_music(playback);
     ASSERT_TRUE(wait_for([&] { return window.player()->url() == second; }));
     EXPECT_EQ(state.track_index, 2);
     EXPECT_TRUE(wait_for([&] { return window.ui.当前歌曲->text() == u"second.wav"_s; }));
-    EXPECT_TRUE(wait_for([&] { return window.player()->play_state() == MediaPlayer::state_playing; }));
+    EXPECT_TRUE(wait_for(
+        [&] { return window.player()->play_state() == MediaPlayer::PlayState::playing; }));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -87,8 +88,8 @@ TEST_F(Transport, StopAllPlaybackRunsEveryStepEvenWhenNothingPlays) {
     auto speech = std::make_unique<CountingSpeech>();
     CountingSpeech* spoken = speech.get();
     w.state.speech_engine = std::move(speech);
-    w.state.playback_kind = QStringLiteral("音乐");
-    ui().多功能条1->setMaximum(245);
+    w.state.playback_kind = PlaybackKind::music;
+    set_media_length(window(), 245);
     ui().多功能条1->setValue(30);
     window().时钟3->start(100);
     ui().画板2->setText(QStringLiteral("00:30/4:05"));
@@ -99,9 +100,10 @@ TEST_F(Transport, StopAllPlaybackRunsEveryStepEvenWhenNothingPlays) {
     EXPECT_EQ(spoken->stops, 1);
     EXPECT_EQ(ui().多功能条1->value(), 0);
     EXPECT_EQ(ui().多功能条1->maximum(), 245);
+    EXPECT_EQ(w.state.media_length, 245);
     EXPECT_FALSE(window().时钟3->isActive());
     EXPECT_EQ(ui().画板2->text(), QStringLiteral("00:00/0:00"));
-    EXPECT_EQ(w.state.playback_kind, QStringLiteral("音乐"));
+    EXPECT_EQ(w.state.playback_kind, PlaybackKind::music);
 }
 
 TEST_F(Transport, StopAllPlaybackWithoutSpeechEngineOrPlayer) {
@@ -114,12 +116,13 @@ TEST_F(Transport, StopAllPlaybackWithoutSpeechEngineOrPlayer) {
 
 TEST_F(Transport, ResumeChoosesTheLookByWhatPlaysAndPlaysWithoutANewUrl) {
     struct Case {
-        const char* kind;
+        PlaybackKind kind;
         bool music_look;
     };
-    for (const Case c : {Case{"音乐", true}, Case{"", false}, Case{"国歌", false}}) {
-        SCOPED_TRACE(c.kind);
-        w.state.playback_kind = QString::fromUtf8(c.kind);
+    for (const Case c : {Case{PlaybackKind::music, true}, Case{PlaybackKind::none, false},
+                         Case{PlaybackKind::anthem, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        w.state.playback_kind = c.kind;
         stop_all_playback(window());
         player->calls.clear();
 
@@ -142,7 +145,7 @@ TEST_F(Transport, PauseSwapsTheButtonsAndKeepsTheTimer) {
 
     pause_playback(window());
 
-    EXPECT_EQ(player->play_state(), MediaPlayer::state_paused);
+    EXPECT_EQ(player->play_state(), MediaPlayer::PlayState::paused);
     EXPECT_FALSE(ui().播放按钮->isHidden());
     EXPECT_TRUE(ui().暂停按钮->isHidden());
     EXPECT_TRUE(ui().暂停按钮->isEnabled());
@@ -159,7 +162,7 @@ TEST_F(Transport, TimeTextShowsTheLengthInMinutesAndSeconds) {
     player->play();
     for (const Case c : {Case{3725, 7.6, "00:07/62:05"}, Case{245, 75, "01:15/4:05"},
                          Case{59, 59, "00:59/0:59"}, Case{0, 0, "00:00/0:00"}}) {
-        ui().多功能条1->setMaximum(c.maximum);
+        set_media_length(window(), c.maximum);
         ui().多功能条1->setValue(static_cast<int>(c.position));
         player->set_position(c.position);
         show_playback_time(window());
@@ -170,7 +173,7 @@ TEST_F(Transport, TimeTextShowsTheLengthInMinutesAndSeconds) {
 
 TEST_F(Transport, MovingTheBarSeeksUnlessThePlayerIsReady) {
     wire_transport(window());
-    ui().多功能条1->setMaximum(100);
+    set_media_length(window(), 100);
     struct Case {
         const char* name;
         void (*prepare)(ScriptedMediaPlayer&);
@@ -207,7 +210,7 @@ TEST_F(Transport, MovingTheBarSeeksUnlessThePlayerIsReady) {
 
 TEST_F(Transport, TheTicksOwnPositionDoesNotSeek) {
     wire_transport(window());
-    ui().多功能条1->setMaximum(100);
+    set_media_length(window(), 100);
     player->set_url(QStringLiteral("/a.mp3"));
     player->play();
     player->set_position(12.9);
@@ -218,11 +221,12 @@ TEST_F(Transport, TheTicksOwnPositionDoesNotSeek) {
 }
 
 TEST_F(Transport, ReadMediaDurationKeepsTheMaximumWithoutAMedium) {
-    ui().多功能条1->setMaximum(77);
+    set_media_length(window(), 77);
     player->set_url(QStringLiteral("/missing.mp3"));
     player->fail(QStringLiteral("/missing.mp3"));
     player->play();
     read_media_duration(window());
+    EXPECT_EQ(w.state.media_length, 77);
     EXPECT_EQ(ui().多功能条1->maximum(), 77);
     EXPECT_EQ(w.state.current_media, nullptr);
 
@@ -235,6 +239,7 @@ TEST_F(Transport, ReadMediaDurationKeepsTheMaximumWithoutAMedium) {
         player->set_url(QStringLiteral("/a.mp3"));
         player->play();
         read_media_duration(window());
+        EXPECT_EQ(w.state.media_length, c.maximum) << c.duration;
         EXPECT_EQ(ui().多功能条1->maximum(), c.maximum) << c.duration;
         EXPECT_EQ(w.state.current_media, player);
     }
@@ -257,7 +262,7 @@ TEST_F(Transport, VolumeMuteAndVideoAreaFollowTheirControls) {
     EXPECT_TRUE(ui().图片框2->isHidden());
     ui().超级按钮2->click();
     EXPECT_FALSE(ui().图片框2->isHidden());
-    EXPECT_EQ(player->play_state(), MediaPlayer::state_playing);
+    EXPECT_EQ(player->play_state(), MediaPlayer::PlayState::playing);
 }
 
 void double_click(QWidget* widget) {
@@ -311,16 +316,16 @@ TEST_F(Transport, TheVideoAreaHasThePlayersContextMenu) {
     wire_transport(window());
     window().show();
     QWidget* area = ui().图片框2;
-    start_file_medium(window(), QStringLiteral("/a.mp3"));
+    start_medium(window(), QStringLiteral("/a.mp3"));
     show_single_playing(window());
     EXPECT_EQ(menu_items(area), (QStringList{"暂停", "停止", "全屏[ ]", "静音[ ]"}));
 
     choose(area, "暂停");
-    EXPECT_EQ(player->play_state(), MediaPlayer::state_paused);
+    EXPECT_EQ(player->play_state(), MediaPlayer::PlayState::paused);
     EXPECT_FALSE(ui().播放按钮->isHidden());
     EXPECT_EQ(menu_items(area).value(0), "播放");
     choose(area, "播放");
-    EXPECT_EQ(player->play_state(), MediaPlayer::state_playing);
+    EXPECT_EQ(player->play_state(), MediaPlayer::PlayState::playing);
     EXPECT_FALSE(ui().暂停按钮->isHidden());
 
     choose(area, "全屏");
@@ -346,36 +351,39 @@ TEST_F(Transport, TheVideoAreaHasThePlayersContextMenu) {
 
 TEST_F(Transport, StartingAFileReadsItsLengthAfterTheWait) {
     player->set_duration(QStringLiteral("/a.mp3"), QStringLiteral("61.9"));
-    int continued = 0;
-    start_file_medium(window(), QStringLiteral("/a.mp3"), [&] { ++continued; });
+    const quint64 ticket = start_medium(window(), QStringLiteral("/a.mp3"));
+    EXPECT_EQ(ticket, player->ticket());
+    QCoro::Task<bool> after = after_start(window(), ticket);
     EXPECT_EQ(player->calls, (QStringList{QStringLiteral("url /a.mp3"), QStringLiteral("play")}));
-    EXPECT_TRUE(window().时钟3->isActive());
-    EXPECT_EQ(window().时钟3->interval(), 100);
 
     w.scheduler.advance(299);
-    EXPECT_EQ(continued, 0);
-    EXPECT_NE(ui().多功能条1->maximum(), 61);
+    EXPECT_FALSE(after.isReady());
+    EXPECT_EQ(w.state.media_length, 0);
     w.scheduler.advance(1);
-    EXPECT_EQ(continued, 1);
+    ASSERT_TRUE(after.isReady());
+    EXPECT_TRUE(QCoro::waitFor(after));
+    EXPECT_EQ(w.state.media_length, 61);
     EXPECT_EQ(ui().多功能条1->maximum(), 61);
 }
 
 TEST_F(Transport, ALaterStartOrAStopDropsThePendingStepsOfAnEarlierStart) {
-    QStringList continued;
-    start_file_medium(window(), QStringLiteral("/a.mp3"),
-                      [&] { continued << QStringLiteral("a"); });
+    player->set_duration(QStringLiteral("/a.mp3"), QStringLiteral("10"));
+    player->set_duration(QStringLiteral("/b.mp3"), QStringLiteral("20"));
+    QCoro::Task<bool> a = after_start(window(), start_medium(window(), QStringLiteral("/a.mp3")));
     w.scheduler.advance(100);
-    start_file_medium(window(), QStringLiteral("/b.mp3"),
-                      [&] { continued << QStringLiteral("b"); });
+    QCoro::Task<bool> b = after_start(window(), start_medium(window(), QStringLiteral("/b.mp3")));
     w.scheduler.advance(1000);
-    EXPECT_EQ(continued, QStringList{QStringLiteral("b")});
+    ASSERT_TRUE(a.isReady() && b.isReady());
+    EXPECT_FALSE(QCoro::waitFor(a));
+    EXPECT_TRUE(QCoro::waitFor(b));
+    EXPECT_EQ(w.state.media_length, 20);
 
-    start_file_medium(window(), QStringLiteral("/c.mp3"),
-                      [&] { continued << QStringLiteral("c"); });
+    QCoro::Task<bool> c = after_start(window(), start_medium(window(), QStringLiteral("/c.mp3")));
     stop_all_playback(window());
     w.scheduler.advance(1000);
-    EXPECT_EQ(continued, QStringList{QStringLiteral("b")});
-    EXPECT_FALSE(window().时钟3->isActive());
+    ASSERT_TRUE(c.isReady());
+    EXPECT_FALSE(QCoro::waitFor(c));
+    EXPECT_EQ(w.state.media_length, 20);
 }
 
 // The real player in a window on simulated time: the 300 ms wait is let pass
@@ -398,25 +406,30 @@ protected:
 TEST_F(RealTransport, AFileStartsWithItsLengthAndStopsWithTheStoppedLook) {
     const QString path = dir.file(QStringLiteral("bell.wav"));
     ASSERT_TRUE(write_wav(path, 1.5));
-    bool continued = false;
-    start_file_medium(window, path, [&] { continued = true; });
-    ASSERT_TRUE(wait_for([&] { return window.player()->play_state() == MediaPlayer::state_playing; }));
+    QCoro::Task<bool> after = after_start(window, start_medium(window, path));
+    ASSERT_TRUE(wait_for(
+        [&] { return window.player()->play_state() == MediaPlayer::PlayState::playing; }));
     w.scheduler.advance(300);
-    EXPECT_TRUE(continued);
+    ASSERT_TRUE(after.isReady());
+    EXPECT_TRUE(QCoro::waitFor(after));
     EXPECT_EQ(window.ui.多功能条1->maximum(), 1);
 
     stop_all_playback(window);
-    EXPECT_EQ(window.player()->status(), QStringLiteral("准备就绪"));
+    EXPECT_EQ(window.player()->play_state(), MediaPlayer::PlayState::ready);
     EXPECT_EQ(window.ui.画板2->text(), QStringLiteral("00:00/0:00"));
 }
 
 TEST_F(RealTransport, AMissingFileIsReadyAfterTheWaitAndKeepsTheLength) {
-    window.ui.多功能条1->setMaximum(42);
-    bool continued = false;
-    start_file_medium(window, dir.file(QStringLiteral("missing.mp3")), [&] { continued = true; });
-    ASSERT_TRUE(wait_for([&] { return window.player()->play_state() == MediaPlayer::state_ready; }));
+    set_media_length(window, 42);
+    QSignalSpy failed(window.player(), &MediaPlayer::start_failed);
+    const quint64 ticket = start_medium(window, dir.file(QStringLiteral("missing.mp3")));
+    QCoro::Task<bool> after = after_start(window, ticket);
+    ASSERT_TRUE(wait_for([&] { return !failed.isEmpty(); }));
+    EXPECT_EQ(failed.first().first().value<quint64>(), ticket);
+    EXPECT_EQ(window.player()->play_state(), MediaPlayer::PlayState::ready);
     w.scheduler.advance(300);
-    EXPECT_TRUE(continued);
+    ASSERT_TRUE(after.isReady());
+    EXPECT_TRUE(QCoro::waitFor(after));
     EXPECT_EQ(window.ui.多功能条1->maximum(), 42);
 }
 

@@ -9,12 +9,12 @@
 #include <QToolTip>
 #include <algorithm>
 #include <map>
-#include <optional>
 
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
 #include "platform/text.h"
+#include "sound/weather_session.h"
 #include "support/simulated_time.h"
 
 namespace {
@@ -124,35 +124,36 @@ protected:
     }
 
     QLabel* label() { return window.ui.标签3; }
-    QByteArray label_bytes() { return text::to_gbk(label()->text()); }
+    // The line as the state keeps it, which 标签3 must show.
+    QByteArray line_bytes() {
+        EXPECT_EQ(label()->text(), state->forecast_line);
+        return text::to_gbk(state->forecast_line);
+    }
 
     // Lets the sockets work in real time while simulated time stands still,
     // then lets the 200 ms wait after reading the page pass.
-    void settle(const bool& done) {
+    template <typename T>
+    void settle(const QCoro::Task<T>& task) {
         scheduler.delays.clear();
         const auto waiting = [this] {
             return std::count(scheduler.delays.begin(), scheduler.delays.end(), 200) > 0;
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done || waiting(); }, 5000));
-        if (!done) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return task.isReady() || waiting(); }, 5000));
+        if (!task.isReady()) {
             simulated.advance(199);
-            EXPECT_FALSE(done) << "finished before the 200 ms wait";
+            EXPECT_FALSE(task.isReady()) << "finished before the 200 ms wait";
             simulated.advance(1);
         }
-        EXPECT_TRUE(done);
+        EXPECT_TRUE(task.isReady());
     }
 
     // A whole fetch; whether one was needed shows in what reached the server.
-    void fetch() {
-        bool done = false;
-        fetch_weather(window, [&done] { done = true; });
-        settle(done);
-    }
+    void fetch() { settle(fetch_weather(weather)); }
 
     // A line fetched earlier today.
     void show_line_of_today() {
         fetch();
-        ASSERT_EQ(label_bytes(), forecast_line);
+        ASSERT_EQ(line_bytes(), forecast_line);
     }
 
     PageServer server;
@@ -163,7 +164,14 @@ protected:
     RecordingSpeech& speech = static_cast<RecordingSpeech&>(*state->speech_engine);
     PlatformServices services{clock, scheduler};
     MainWindow window{*state, services};
+    WeatherSession weather{window};
 };
+
+// What a finished task gave.
+int result_of(QCoro::Task<int>& task) {
+    EXPECT_TRUE(task.isReady());
+    return task.isReady() ? QCoro::waitFor(task) : -1;
+}
 
 }  // namespace
 
@@ -189,17 +197,16 @@ TEST_F(WeatherTest, AddressCarriesPinyinAndDigit) {
 }
 
 TEST_F(WeatherTest, FetchShowsTheLineAfterTheWait) {
-    bool done = false;
-    fetch_weather(window, [&done] { done = true; });
+    QCoro::Task<> fetching = fetch_weather(weather);
     EXPECT_EQ(state->weather_fetch_date, QStringLiteral("26-12-14"));
-    EXPECT_TRUE(label()->text().isEmpty());
-    settle(done);
+    EXPECT_TRUE(state->forecast_line.isEmpty());
+    settle(fetching);
 
-    EXPECT_EQ(label_bytes(), forecast_line);
+    EXPECT_EQ(line_bytes(), forecast_line);
     EXPECT_EQ(server.requests, QList<QByteArray>{"/index.php?c=code&id=11&icon=2&py=beijing1"});
     // The separators exactly: full-width colon A3BA and full-width tilde A1AB.
-    EXPECT_TRUE(label_bytes().contains("  \xBD\xF1\xCC\xEC\xA3\xBA"));
-    EXPECT_TRUE(label_bytes().contains("-12\xA1\xE6\xA1\xAB-3\xA1\xE6"));
+    EXPECT_TRUE(line_bytes().contains("  \xBD\xF1\xCC\xEC\xA3\xBA"));
+    EXPECT_TRUE(line_bytes().contains("-12\xA1\xE6\xA1\xAB-3\xA1\xE6"));
 }
 
 TEST_F(WeatherTest, OneFetchPerDayWhileALineIsShown) {
@@ -207,16 +214,15 @@ TEST_F(WeatherTest, OneFetchPerDayWhileALineIsShown) {
     const int connections = server.connections;
 
     clock.set(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)));
-    bool done = false;
-    fetch_weather(window, [&done] { done = true; });
-    EXPECT_TRUE(done);  // at once, without the network
+    EXPECT_TRUE(fetch_weather(weather).isReady());  // at once, without the network
     QCoreApplication::processEvents();
     EXPECT_EQ(server.connections, connections);
 
     // Emptied as the settings save does: fetched again the same day.
-    label()->clear();
+    set_forecast_line(window, QString());
+    EXPECT_TRUE(label()->text().isEmpty());
     fetch();
-    EXPECT_EQ(label_bytes(), forecast_line);
+    EXPECT_EQ(line_bytes(), forecast_line);
     EXPECT_EQ(server.requests.size(), 2);
 }
 
@@ -225,7 +231,7 @@ TEST_F(WeatherTest, FailedFetchOnANewDayKeepsTheOldLineAndIsNotRetried) {
     clock.set(QDateTime(QDate(2026, 12, 15), QTime(6, 23)));
     server.page = gbk("<html>维护中</html>");
     fetch();
-    EXPECT_EQ(label_bytes(), forecast_line);
+    EXPECT_EQ(line_bytes(), forecast_line);
     EXPECT_EQ(state->weather_fetch_date, QStringLiteral("26-12-15"));
 
     const int connections = server.connections;
@@ -248,13 +254,14 @@ TEST_F(WeatherTest, PagesThatCannotGiveALineLeaveTheLabel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        label()->setText(QStringLiteral("旧的预报"));
+        set_forecast_line(window, QStringLiteral("旧的预报"));
         state->weather_fetch_date.clear();
         server.page = c.page;
         server.status = c.status;
         const int requests = server.requests.size();
         fetch();
         EXPECT_EQ(server.requests.size(), requests + 1);
+        EXPECT_EQ(state->forecast_line, QStringLiteral("旧的预报"));
         EXPECT_EQ(label()->text(), QStringLiteral("旧的预报"));
     }
 }
@@ -290,7 +297,7 @@ TEST_F(WeatherTest, UnreachableHostsEndTheFetch) {
     services.install.weather_probe_host = refusing_host();
     fetch();
     EXPECT_TRUE(server.requests.isEmpty());
-    EXPECT_TRUE(label()->text().isEmpty());
+    EXPECT_TRUE(state->forecast_line.isEmpty());
 
     // Page host refusing after a good probe.
     PageServer probe_target;
@@ -299,66 +306,58 @@ TEST_F(WeatherTest, UnreachableHostsEndTheFetch) {
     compose_weather_url(window);
     fetch();
     EXPECT_EQ(probe_target.connections, 1);
-    EXPECT_TRUE(label()->text().isEmpty());
+    EXPECT_TRUE(state->forecast_line.isEmpty());
 }
 
 TEST_F(WeatherTest, SilentPageServerIsGivenUpWithinThreeSeconds) {
     server.silent = true;
-    bool done = false;
-    fetch_weather(window, [&done] { done = true; });
+    QCoro::Task<> fetching = fetch_weather(weather);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requests.isEmpty(); }, 5000));
     simulated.advance(2800);
-    settle(done);
-    EXPECT_TRUE(label()->text().isEmpty());
+    settle(fetching);
+    EXPECT_TRUE(state->forecast_line.isEmpty());
 }
 
 TEST_F(WeatherTest, CallsDuringAFetchWaitForIt) {
-    bool first = false;
-    std::optional<int> spoken;
-    fetch_weather(window, [&first] { first = true; });
-    speak_weather(window, [&spoken](int result) { spoken = result; });
+    QCoro::Task<> first = fetch_weather(weather);
+    QCoro::Task<int> spoken = speak_weather(weather);
     settle(first);
-    EXPECT_EQ(spoken, 1);
+    // The waiting call goes on at the next turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spoken.isReady(); }, 1000));
+    EXPECT_EQ(result_of(spoken), 1);
     EXPECT_EQ(server.requests.size(), 1);
 }
 
 TEST_F(WeatherTest, SpeakHandsTheAnnouncementToTheEngine) {
     show_line_of_today();
-    std::optional<int> spoken;
-    speak_weather(window, [&spoken](int result) { spoken = result; });
-    EXPECT_EQ(spoken, 1);  // at once: no fetch was due
+    QCoro::Task<int> spoken = speak_weather(weather);
+    EXPECT_EQ(result_of(spoken), 1);  // at once: no fetch was due
     EXPECT_EQ(speech.calls,
               QStringList{QStringLiteral("speak:下面 实验小学开始播报天气预报： ") +
                           text::from_gbk(forecast_line) + QStringLiteral("  天气预报播报完毕")});
 }
 
 TEST_F(WeatherTest, SpeakWaitsForADueFetch) {
-    // Nothing shown yet: the line is fetched first, then spoken.
-    std::optional<int> spoken;
-    speak_weather(window, [&spoken](int result) { spoken = result; });
-    EXPECT_FALSE(spoken.has_value());
-    bool done = false;
-    fetch_weather(window, [&done] { done = true; });
-    settle(done);
-    EXPECT_EQ(spoken, 1);
+    // Nothing there yet: the line is fetched first, then spoken.
+    QCoro::Task<int> spoken = speak_weather(weather);
+    EXPECT_FALSE(spoken.isReady());
+    settle(spoken);
+    EXPECT_EQ(result_of(spoken), 1);
     ASSERT_EQ(speech.calls.size(), 1);
     EXPECT_TRUE(speech.calls[0].contains(text::from_gbk(forecast_line)));
 
     // No line to be had: nothing is spoken.
-    label()->clear();
+    set_forecast_line(window, QString());
     speech.calls.clear();
     server.page.clear();
-    spoken.reset();
-    done = false;
-    speak_weather(window, [&spoken](int result) { spoken = result; });
-    fetch_weather(window, [&done] { done = true; });
-    settle(done);
-    EXPECT_EQ(spoken, 0);
+    QCoro::Task<int> unspoken = speak_weather(weather);
+    settle(unspoken);
+    EXPECT_EQ(result_of(unspoken), 0);
     EXPECT_TRUE(speech.calls.isEmpty());
 }
 
 TEST_F(WeatherTest, LabelOffersAndGivesTheAnnouncement) {
-    wire_weather(window);
+    wire_weather(weather);
     window.show();
     show_line_of_today();
 

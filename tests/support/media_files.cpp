@@ -85,5 +85,5 @@ void warm_up_mpv() {
     MpvMediaPlayer player(mpv_test_options());
     player.set_url(path);
     player.play();
-    wait_for([&] { return player.play_state() == MediaPlayer::state_playing; });
+    wait_for([&] { return player.play_state() == MediaPlayer::PlayState::playing; });
 }

@@ -5,32 +5,41 @@ void ScriptedMediaPlayer::log(const QString& call) {
     if (on_call) on_call(call);
 }
 
+void ScriptedMediaPlayer::enter(PlayState state) {
+    if (state == state_) return;
+    state_ = state;
+    Q_EMIT state_changed(ticket(), state);
+}
+
 void ScriptedMediaPlayer::finish() {
-    state_ = state_stopped;
     has_media_ = false;
     position_ = 0;
+    enter(PlayState::stopped);
+    Q_EMIT medium_ended(ticket());
 }
 
 void ScriptedMediaPlayer::set_url(const QString& url) {
     log(QStringLiteral("url ") + url);
+    take_new_ticket();
     url_ = url;
-    state_ = state_ready;
     has_media_ = false;
     position_ = 0;
+    enter(PlayState::ready);
 }
 
 void ScriptedMediaPlayer::play() {
     log(QStringLiteral("play"));
-    if (url_.isEmpty() || state_ == state_playing) return;
-    if (state_ == state_paused) {
-        state_ = state_playing;
+    if (url_.isEmpty() || state_ == PlayState::playing) return;
+    if (state_ == PlayState::paused) {
+        enter(PlayState::playing);
         return;
     }
+    take_new_ticket();
     started << url_;
     position_ = 0;
     if (slow_.contains(url_)) {
-        state_ = state_transitioning;
         has_media_ = false;
+        enter(PlayState::transitioning);
         return;
     }
     opened();
@@ -38,40 +47,32 @@ void ScriptedMediaPlayer::play() {
 
 void ScriptedMediaPlayer::opened() {
     const bool fails = failing_.contains(url_);
-    state_ = fails ? state_ready : state_playing;
     has_media_ = !fails;
+    position_ = 0;
+    enter(fails ? PlayState::ready : PlayState::playing);
+    if (fails) Q_EMIT start_failed(ticket());
 }
 
 void ScriptedMediaPlayer::pause() {
     log(QStringLiteral("pause"));
-    if (state_ == state_playing) state_ = state_paused;
+    if (state_ == PlayState::playing) enter(PlayState::paused);
 }
 
 void ScriptedMediaPlayer::stop() {
     log(QStringLiteral("stop"));
-    if (state_ == state_playing || state_ == state_paused) finish();
+    if (state_ != PlayState::playing && state_ != PlayState::paused) return;
+    take_new_ticket();
+    has_media_ = false;
+    position_ = 0;
+    enter(PlayState::stopped);
 }
 
 void ScriptedMediaPlayer::close() {
     log(QStringLiteral("close"));
-    state_ = url_.isEmpty() ? state_undefined : state_ready;
+    take_new_ticket();
     has_media_ = false;
     position_ = 0;
-}
-
-QString ScriptedMediaPlayer::status() const {
-    switch (state_) {
-        case state_ready:
-            return ready_status();
-        case state_stopped:
-            return stopped_status();
-        case state_playing:
-            return QStringLiteral("正在播放");
-        case state_paused:
-            return QStringLiteral("已暂停");
-        default:
-            return QString();
-    }
+    enter(url_.isEmpty() ? PlayState::undefined : PlayState::ready);
 }
 
 void ScriptedMediaPlayer::set_current_position(double seconds) {

@@ -9,18 +9,19 @@
 #include <functional>
 
 // A MediaPlayer whose media do what the test says, at once: play() starts the URL
-// (state 3) unless the test marked it as failing (state 10, no medium); finish()
-// plays the medium to its end. Every call is logged in order.
+// (playing) unless the test marked it as failing (ready, no medium); finish()
+// plays the medium to its end. Every call is logged in order; the signals come
+// as the real player gives them.
 class ScriptedMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
     // Script
     void fail(const QString& url) { failing_.insert(url); }
-    // play() of this URL stays at "opening" (state 9) until opened() decides it.
+    // play() of this URL stays opening (transitioning) until opened() decides it.
     void open_slowly(const QString& url) { slow_.insert(url); }
     void opened();
     void set_duration(const QString& url, const QString& duration) { durations_[url] = duration; }
-    void finish();  // the medium has played to its end: stopped, "已停止"
+    void finish();  // the medium has played to its end: stopped, medium_ended
     void set_position(double seconds) { position_ = seconds; }
 
     // Log: "url <u>", "play", "pause", "stop", "close", "seek <s>", "volume <v>", "mute <0|1>".
@@ -38,8 +39,7 @@ public:
     void pause() override;
     void stop() override;
     void close() override;
-    int play_state() const override { return state_; }
-    QString status() const override;
+    PlayState play_state() const override { return state_; }
     double current_position() const override { return position_; }
     void set_current_position(double seconds) override;
     QString current_position_string() const override;
@@ -53,12 +53,14 @@ public:
 
 private:
     void log(const QString& call);
+    // Moves to `state` and says so.
+    void enter(PlayState state);
 
     QSet<QString> failing_;
     QSet<QString> slow_;
     QHash<QString, QString> durations_;
     QString url_;
-    int state_ = state_undefined;
+    PlayState state_ = PlayState::undefined;
     bool has_media_ = false;
     double position_ = 0;
     bool full_screen_ = false;

@@ -24,4 +24,5 @@ void set_timetable(MainWindow& window, const QList<TimetableRow>& rows) {
         grid.set_text(row, 1, entry.time);
     }
     state.timetable_row_count = n;
+    state.timetable_index.rebuild(state.timetable_times);
 }
