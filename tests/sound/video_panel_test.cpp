@@ -18,38 +18,58 @@
 
 namespace {
 
-// Runs where the platform can draw OpenGL (CTest runs it a second time under xvfb-run).
-TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
-    if (!VideoPanel::platform_can_draw()) GTEST_SKIP() << "no OpenGL on this platform";
+// A red picture with a tone, `seconds` long; empty when it could not be made.
+QString make_red_video(const TempDir& dir, const char* seconds) {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty()) GTEST_SKIP() << "no ffmpeg to make the video";
-    TempDir dir;
+    if (ffmpeg.isEmpty()) return {};
     const QString video = dir.file(QStringLiteral("red.mp4"));
     QProcess make;
     make.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
                         QStringLiteral("lavfi"), QStringLiteral("-i"),
-                        QStringLiteral("color=c=red:s=160x120:d=1.8"), QStringLiteral("-f"),
-                        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=1.8"),
-                        video});
-    ASSERT_TRUE(make.waitForFinished(30000) && make.exitCode() == 0);
+                        QStringLiteral("color=c=red:s=160x120:d=%1").arg(QLatin1String(seconds)),
+                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("sine=d=%1").arg(QLatin1String(seconds)), video});
+    const bool made = make.waitForFinished(30000) && make.exitCode() == 0;
+    EXPECT_TRUE(made) << "ffmpeg could not make the video";
+    return made ? video : QString();
+}
 
+// The main window with its real player, shown.
+struct ShownPlayerWindow {
+    ShownPlayerWindow() {
+        install_media_player(window, mpv_test_options());
+        window.show();
+    }
     SystemClock clock;
     QtScheduler scheduler;
     ProgramState state;
     PlatformServices services{clock, scheduler};
     MainWindow window{state, services};
-    install_media_player(window, mpv_test_options());
-    window.show();
-    auto* picture = window.ui.图片框2->findChild<MpvVideoWidget*>();
-    ASSERT_NE(picture, nullptr);
+};
 
+// Runs where the platform can draw OpenGL (CTest runs it a second time under xvfb-run).
+TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
+    if (!VideoPanel::platform_can_draw()) GTEST_SKIP() << "no OpenGL on this platform";
+    TempDir dir;
+    const QString video = make_red_video(dir, "1.8");
+    if (video.isEmpty()) GTEST_SKIP() << "no ffmpeg to make the video";
+
+    ShownPlayerWindow shown;
+    MainWindow& window = shown.window;
+    // No OpenGL surface until a video plays.
+    EXPECT_EQ(window.ui.图片框2->findChild<MpvVideoWidget*>(), nullptr);
+
+    window.player()->set_url(video);
+    window.player()->play();
+    MpvVideoWidget* picture = nullptr;
+    ASSERT_TRUE(wait_for(
+        [&] { return (picture = window.ui.图片框2->findChild<MpvVideoWidget*>()) != nullptr; },
+        1800));
     const auto shows_red = [picture] {
         const QImage frame = picture->grabFramebuffer();
         const QColor middle = frame.pixelColor(frame.width() / 2, frame.height() / 2);
         return middle.red() > 200 && middle.green() < 60;
     };
-    window.player()->set_url(video);
-    window.player()->play();
     EXPECT_TRUE(wait_for(shows_red, 1800));
 
     // A new top-level window gets a new OpenGL context: the picture must follow it.
@@ -64,6 +84,23 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     window.player()->play();
     wait_for([&] { return !shows_red(); }, 500);
     EXPECT_TRUE(wait_for(shows_red, 1800));
+}
+
+// Offscreen a surface would crash Qt: the video plays its sound on the black panel.
+TEST(VideoPanel, AVideoPlaysOnTheBlackPanelWhereThePlatformCannotDraw) {
+    if (VideoPanel::platform_can_draw()) GTEST_SKIP() << "the platform draws OpenGL";
+    TempDir dir;
+    const QString video = make_red_video(dir, "0.6");
+    if (video.isEmpty()) GTEST_SKIP() << "no ffmpeg to make the video";
+
+    ShownPlayerWindow shown;
+    MainWindow& window = shown.window;
+    window.player()->set_url(video);
+    window.player()->play();
+    ASSERT_TRUE(wait_for([&] { return window.player()->has_current_media(); }, 3000));
+    EXPECT_TRUE(wait_for([&] { return window.player()->play_state() == MediaPlayer::state_stopped; },
+                         3000));
+    EXPECT_EQ(window.ui.图片框2->findChild<MpvVideoWidget*>(), nullptr);
 }
 
 }  // namespace
