@@ -15,8 +15,11 @@ void apply_skin(int n) {
     // The skins are drawn over Fusion so that they look the same on every desktop.
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStringLiteral("Fusion"));
+    // Setting the sheet again would restyle every widget for nothing.
+    const QString sheet = skin_style_sheet(*skin);
+    if (qApp->styleSheet() == sheet) return;
     QApplication::setPalette(skin_palette(*skin));
-    qApp->setStyleSheet(skin_style_sheet(*skin));
+    qApp->setStyleSheet(sheet);
 }
 
 void skin_box_changed(const ProgramState& state, const QString& box_text) {

@@ -38,13 +38,16 @@ private:
     bool playing_stale() const {
         return playing_.clip != 0 && playing_.generation != engine_.generation_;
     }
+    // Both start with the first text, so that their libraries need not load
+    // while the program starts.
+    EspeakSynthesizer& synthesizer();
+    SoundClipPlayer& player();
     void write_file(FileJob& job);
     void start(const Queued& queued);
     void finish_playing();
 
     EspeakSpeechEngine& engine_;
-    SoundClipPlayer& player_ = *engine_.player_;
-    EspeakSynthesizer synthesizer_;
+    std::optional<EspeakSynthesizer> synthesizer_;
     QTemporaryDir sound_dir_;
     Playing playing_;
     std::uint64_t clips_made_ = 0;
@@ -66,14 +69,14 @@ void EspeakSpeechEngine::Worker::run() {
         }
         for (FileJob& job : jobs) write_file(job);
         if (player_events) {
-            for (const SoundClipPlayer::Ended& ended : player_.take_ended()) {
+            for (const SoundClipPlayer::Ended& ended : player().take_ended()) {
                 if (playing_.clip == 0 || ended.clip != playing_.clip) continue;
                 if (ended.completed) Q_EMIT engine_.spoken(playing_.text);
                 finish_playing();
             }
         }
         if (playing_stale()) {
-            player_.stop();
+            player().stop();
             finish_playing();
         }
         if (playing_.clip == 0) {
@@ -89,18 +92,38 @@ void EspeakSpeechEngine::Worker::run() {
         }
     }
     if (playing_.clip != 0) {
-        player_.stop();
+        player().stop();
         finish_playing();
     }
+}
+
+EspeakSynthesizer& EspeakSpeechEngine::Worker::synthesizer() {
+    if (!synthesizer_) synthesizer_.emplace();
+    return *synthesizer_;
+}
+
+SoundClipPlayer& EspeakSpeechEngine::Worker::player() {
+    if (!engine_.player_) {
+        // The output outlives this worker: its wakeups go to the engine.
+        EspeakSpeechEngine& engine = engine_;
+        engine.player_ = std::make_unique<SoundClipPlayer>(engine.audio_options_, [&engine] {
+            {
+                std::lock_guard lock(engine.mutex_);
+                engine.player_events_ = true;
+            }
+            engine.wakeup_.notify_one();
+        });
+    }
+    return *engine_.player_;
 }
 
 void EspeakSpeechEngine::Worker::write_file(FileJob& job) {
     std::vector<std::int16_t> samples;
     const bool spoken =
-        synthesizer_.synthesize(job.text, samples, [this] { return engine_.quitting_.load(); });
+        synthesizer().synthesize(job.text, samples, [this] { return engine_.quitting_.load(); });
     const bool written =
         spoken &&
-        write_file_atomically(job.path, wav_file_bytes(samples, synthesizer_.sample_rate()));
+        write_file_atomically(job.path, wav_file_bytes(samples, synthesizer().sample_rate()));
     // Reported on the engine's own thread, which alone holds the callback from now
     // on; an engine being destroyed drops the report.
     QMetaObject::invokeMethod(
@@ -113,20 +136,20 @@ void EspeakSpeechEngine::Worker::write_file(FileJob& job) {
 
 void EspeakSpeechEngine::Worker::start(const Queued& queued) {
     std::vector<std::int16_t> samples;
-    const bool spoken = synthesizer_.synthesize(queued.text, samples, [this, &queued] {
+    const bool spoken = synthesizer().synthesize(queued.text, samples, [this, &queued] {
         return engine_.quitting_ || queued.generation != engine_.generation_;
     });
     if (!spoken || samples.empty() || !sound_dir_.isValid()) return;
     const QString path =
         sound_dir_.filePath(QString::number(++clips_made_) + QStringLiteral(".wav"));
     QFile file(path);
-    const QByteArray wav = wav_file_bytes(samples, synthesizer_.sample_rate());
+    const QByteArray wav = wav_file_bytes(samples, synthesizer().sample_rate());
     if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size()) {
         file.remove();
         return;
     }
     file.close();
-    const std::int64_t clip = player_.play(path);
+    const std::int64_t clip = player().play(path);
     if (clip == 0) {
         QFile::remove(path);
         return;
@@ -141,13 +164,7 @@ void EspeakSpeechEngine::Worker::finish_playing() {
 }
 
 EspeakSpeechEngine::EspeakSpeechEngine(const SoundClipPlayer::Options& audio_options)
-    : player_(std::make_unique<SoundClipPlayer>(audio_options, [this] {
-          {
-              std::lock_guard lock(mutex_);
-              player_events_ = true;
-          }
-          wakeup_.notify_one();
-      })) {
+    : audio_options_(audio_options) {
     thread_ = std::thread([this] { Worker(*this).run(); });
 }
 

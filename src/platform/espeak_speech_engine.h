@@ -52,7 +52,8 @@ private:
     // A stop makes a new generation; texts of an older one are dropped.
     std::atomic<std::uint64_t> generation_{0};
     std::atomic<bool> quitting_{false};
-    std::unique_ptr<SoundClipPlayer> player_;
+    const SoundClipPlayer::Options audio_options_;
+    std::unique_ptr<SoundClipPlayer> player_;  // made and used on the worker
     std::thread thread_;
 };
 

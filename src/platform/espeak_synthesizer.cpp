@@ -1,14 +1,14 @@
 #include "platform/espeak_synthesizer.h"
 
+#include "platform/deferred_libraries.h"
+
 #include <QByteArray>
-#include <QFileInfo>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
-#include <dlfcn.h>
 #include <mutex>
 
 namespace {
@@ -64,11 +64,8 @@ bool initialise_with_path(const char* path) {
 }
 
 QByteArray data_path_beside_library() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&espeak_ng_Initialize), &info) || !info.dli_fname)
-        return {};
-    return QFile::encodeName(QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() +
-                             QStringLiteral("/espeak-ng-data"));
+    const QByteArray folder = deferred_libraries::speech_library_folder();
+    return folder.isEmpty() ? folder : folder + "/espeak-ng-data";
 }
 
 // The data folder the library was built for, else the one installed beside it

@@ -21,13 +21,18 @@ MpvMediaPlayer::Options MpvMediaPlayer::production_options() {
     return {{"audio-fallback-to-null", "yes"}};
 }
 
-MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent) : MediaPlayer(parent) {
+MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent)
+    : MediaPlayer(parent), options_(options) {}
+
+mpv_handle* MpvMediaPlayer::core() {
+    if (core_started_) return mpv_.get();
+    core_started_ = true;
     // mpv refuses to start under a numeric locale other than "C".
     std::setlocale(LC_NUMERIC, "C");
     mpv_ = std::shared_ptr<mpv_handle>(mpv_create(), [](mpv_handle* mpv) {
         if (mpv) mpv_terminate_destroy(mpv);
     });
-    if (!mpv_) return;
+    if (!mpv_) return nullptr;
     mpv_handle* mpv = mpv_.get();
     // The picture goes to the video panel's render context when there is one;
     // without it a video still plays its sound.
@@ -40,10 +45,10 @@ MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent) : MediaP
     mpv_set_option_string(mpv, "ytdl", "no");
     mpv_set_option_string(mpv, "input-default-bindings", "no");
     mpv_set_option_string(mpv, "volume", "100");
-    apply_options(mpv, options);
+    apply_options(mpv, options_);
     if (mpv_initialize(mpv) < 0) {
         mpv_.reset();
-        return;
+        return nullptr;
     }
     // Waiting for a stream's data changes the play state without a command of ours.
     mpv_observe_property(mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
@@ -55,6 +60,7 @@ MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent) : MediaP
                 QMetaObject::invokeMethod(self, &MpvMediaPlayer::take_events, Qt::QueuedConnection);
         },
         this);
+    return mpv;
 }
 
 MpvMediaPlayer::~MpvMediaPlayer() {
@@ -67,7 +73,7 @@ MpvMediaPlayer::~MpvMediaPlayer() {
 void MpvMediaPlayer::attach_video_panel(VideoPanel* panel) { panel_ = panel; }
 
 void MpvMediaPlayer::send_command(std::initializer_list<QByteArray> arguments, quint64 reply_id) {
-    if (!mpv_) return;
+    if (!core()) return;
     std::vector<const char*> argv;
     for (const QByteArray& argument : arguments) argv.push_back(argument.constData());
     argv.push_back(nullptr);
@@ -75,7 +81,7 @@ void MpvMediaPlayer::send_command(std::initializer_list<QByteArray> arguments, q
 }
 
 void MpvMediaPlayer::set_flag(const char* name, bool on) {
-    if (!mpv_) return;
+    if (!core()) return;
     int value = on ? 1 : 0;
     mpv_set_property_async(mpv_.get(), 0, name, MPV_FORMAT_FLAG, &value);
 }
@@ -112,7 +118,7 @@ void MpvMediaPlayer::start_loading() {
     paused_ = false;
     loaded_ = false;
     current_entry_ = -1;
-    if (!mpv_) {
+    if (!core()) {
         mode_ = Mode::idle;  // no player at all: the medium never starts
         return;
     }
@@ -205,7 +211,7 @@ QString MpvMediaPlayer::current_media_duration() const {
 }
 
 void MpvMediaPlayer::set_volume(int volume) {
-    if (!mpv_) return;
+    if (!core()) return;
     double value = qBound(0, volume, 100);
     mpv_set_property_async(mpv_.get(), 0, "volume", MPV_FORMAT_DOUBLE, &value);
 }
@@ -260,6 +266,9 @@ void MpvMediaPlayer::take_events() {
             case MPV_EVENT_START_FILE:
                 last_started_entry_ =
                     static_cast<const mpv_event_start_file*>(event->data)->playlist_entry_id;
+                break;
+            case MPV_EVENT_VIDEO_RECONFIG:
+                if (panel_) panel_->show_picture(mpv_);
                 break;
             case MPV_EVENT_FILE_LOADED:
                 if (mode_ == Mode::active && current_entry_ >= 0 &&

@@ -44,10 +44,11 @@ public:
     void set_full_screen(bool on) override;
     QString duration_of(const QString& address) override;
 
-    // The mpv core, for the video panel's render context. Shared, so that the core
-    // ends only after the render context that draws from it.
+    // The mpv core once started (by the first call that needs it), else null.
+    // Shared, so that the core ends only after the render context that draws from it.
     std::shared_ptr<mpv_handle> handle() const { return mpv_; }
-    // The panel that shows the video and goes full screen.
+    // The panel that shows the video and goes full screen; it draws from the
+    // core once a video has started.
     void attach_video_panel(VideoPanel* panel);
 
 private:
@@ -55,6 +56,8 @@ private:
     // the user or played to its end; active: opening, playing or paused.
     enum class Mode { idle, stopped, active };
 
+    // Started at first need: a program start does not wait for the media library.
+    mpv_handle* core();
     void start_loading();
     void send_command(std::initializer_list<QByteArray> arguments, quint64 reply_id = 0);
     void set_flag(const char* name, bool on);
@@ -62,6 +65,8 @@ private:
     // Tells the world when the play state has moved since it was last told.
     void report_state();
 
+    Options options_;
+    bool core_started_ = false;
     std::shared_ptr<mpv_handle> mpv_;
     QString url_;
     Mode mode_ = Mode::idle;

@@ -8,10 +8,19 @@
 namespace {
 
 const char* first_video_track = "1";
+const char* no_video_track = "no";
 
 void* gl_function(void*, const char* name) {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     return context ? reinterpret_cast<void*>(context->getProcAddress(QByteArray(name))) : nullptr;
+}
+
+bool video_on_null_output(mpv_handle* mpv) {
+    mpv_node output{};
+    if (mpv_get_property(mpv, "current-vo", MPV_FORMAT_NODE, &output) < 0) return false;
+    const bool null = output.format == MPV_FORMAT_STRING && qstrcmp(output.u.string, "null") == 0;
+    mpv_free_node_contents(&output);
+    return null;
 }
 
 }  // namespace
@@ -51,6 +60,13 @@ void MpvVideoWidget::initializeGL() {
         mpv_set_property_async(mpv_.get(), 0, "file-local-options/vid", MPV_FORMAT_STRING,
                                &first_video_track);
         replacing_context_ = false;
+    } else if (video_on_null_output(mpv_.get())) {
+        // The video began before this surface existed and went to the null output:
+        // its track off and on again brings it here.
+        mpv_set_property_async(mpv_.get(), 0, "file-local-options/vid", MPV_FORMAT_STRING,
+                               &no_video_track);
+        mpv_set_property_async(mpv_.get(), 0, "file-local-options/vid", MPV_FORMAT_STRING,
+                               &first_video_track);
     }
     // Moving to another top-level window (full screen and back) replaces the OpenGL context.
     connect(

@@ -5,10 +5,22 @@
 
 #include <QList>
 #include <memory>
+#include <mutex>
 
 namespace pinyin {
 
 namespace {
+
+constexpr char to_latin_id[] = "Han-Latin; Latin-ASCII";
+
+std::unique_ptr<icu::Transliterator> make_to_latin(UErrorCode& status) {
+    // ICU builds the tables again for each caller that comes before the first has
+    // finished: one at a time, the later ones find them ready.
+    static std::mutex building;
+    std::lock_guard lock(building);
+    return std::unique_ptr<icu::Transliterator>(
+        icu::Transliterator::createInstance(to_latin_id, UTRANS_FORWARD, status));
+}
 
 bool is_ascii_letter_or_digit(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
@@ -26,8 +38,7 @@ void append_plain(QString& out, const icu::UnicodeString& latin) {
 
 QString of(const QString& text) {
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Transliterator> to_latin(
-        icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+    const std::unique_ptr<icu::Transliterator> to_latin = make_to_latin(status);
     QString out;
     for (const char32_t c : text.toUcs4()) {
         if (is_ascii_letter_or_digit(c)) {
@@ -42,6 +53,11 @@ QString of(const QString& text) {
         append_plain(out, one);
     }
     return out;
+}
+
+void prepare() {
+    UErrorCode status = U_ZERO_ERROR;
+    make_to_latin(status);  // ICU keeps the tables it built for the next one
 }
 
 }  // namespace pinyin

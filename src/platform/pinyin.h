@@ -10,4 +10,8 @@ namespace pinyin {
 // without a reading (punctuation, blanks) gives nothing.
 QString of(const QString& text);
 
+// Builds ICU's transliteration tables, which takes it a good part of a second
+// the first time in a process; later conversions find them ready. Any thread.
+void prepare();
+
 }  // namespace pinyin

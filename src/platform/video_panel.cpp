@@ -15,8 +15,7 @@ bool VideoPanel::platform_can_draw() {
     return probe.create();
 }
 
-VideoPanel::VideoPanel(std::shared_ptr<mpv_handle> mpv, QWidget* home)
-    : QWidget(home), home_(home) {
+VideoPanel::VideoPanel(QWidget* home) : QWidget(home), home_(home) {
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -24,7 +23,6 @@ VideoPanel::VideoPanel(std::shared_ptr<mpv_handle> mpv, QWidget* home)
 
     auto* own_layout = new QVBoxLayout(this);
     own_layout->setContentsMargins(0, 0, 0, 0);
-    if (mpv) own_layout->addWidget(new MpvVideoWidget(std::move(mpv), this));
 
     if (home) {
         auto* home_layout = home->layout();
@@ -36,6 +34,15 @@ VideoPanel::VideoPanel(std::shared_ptr<mpv_handle> mpv, QWidget* home)
         // While full screen the panel is a window of its own: it goes when its home goes.
         connect(home, &QObject::destroyed, this, [this] { delete this; });
     }
+}
+
+void VideoPanel::show_picture(std::shared_ptr<mpv_handle> mpv) {
+    if (picture_tried_ || !mpv) return;
+    picture_tried_ = true;
+    if (!platform_can_draw()) return;
+    auto* picture = new MpvVideoWidget(std::move(mpv), this);
+    layout()->addWidget(picture);
+    picture->show();
 }
 
 void VideoPanel::set_full_screen(bool on) {

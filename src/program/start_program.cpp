@@ -4,7 +4,9 @@
 #include "core/platform_services.h"
 #include "core/program_state.h"
 #include "platform/clock.h"
+#include "platform/deferred_libraries.h"
 #include "platform/espeak_speech_engine.h"
+#include "platform/pinyin.h"
 #include "platform/qt_translation.h"
 #include "platform/power.h"
 #include "platform/system_clock.h"
@@ -15,10 +17,15 @@
 #include "sound/media_player_setup.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <clocale>
+#include <thread>
 
 int start_program(int argc, char** argv) {
+    // ICU takes a good while to build its pinyin tables: built beside the start,
+    // they are ready when the initialisation spells the weather city.
+    std::jthread pinyin_tables(pinyin::prepare);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     install_chinese_qt_texts(application);
@@ -43,6 +50,13 @@ int start_program(int argc, char** argv) {
         main_window_created(window, wiring.weather);
         if (!services.program_exit.ending()) {
             window.show();
+            // The media and speech libraries load beside the event loop once the
+            // window is up: loading them at the start held it back, and loading
+            // them during the start made the window's own plug-ins wait for them.
+            std::jthread libraries;
+            QTimer::singleShot(0, &window, [&libraries] {
+                libraries = std::jthread(deferred_libraries::open_all);
+            });
             exit_code = application.exec();
         } else {
             exit_code = services.program_exit.exit_code();

@@ -7,8 +7,7 @@
 
 void install_media_player(MainWindow& window, const MpvMediaPlayer::Options& options) {
     auto player = std::make_unique<MpvMediaPlayer>(options);
-    auto* panel = new VideoPanel(VideoPanel::platform_can_draw() ? player->handle() : nullptr,
-                                 window.ui.图片框2);
+    auto* panel = new VideoPanel(window.ui.图片框2);
     panel->setObjectName(QStringLiteral("播放器1"));
     player->attach_video_panel(panel);
     QObject::connect(panel, &VideoPanel::double_clicked, &window,

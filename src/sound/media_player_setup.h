@@ -5,7 +5,7 @@
 class MainWindow;
 
 // Gives the window its player 播放器1 on mpv, with the video panel in 图片框2
-// (mpv's picture where the platform can draw it, a black panel elsewhere).
+// (black, then mpv's picture once a video plays where the platform can draw it).
 // A double-click on the panel toggles full screen; a right-click opens the
 // player's context menu.
 void install_media_player(MainWindow& window, const MpvMediaPlayer::Options& options =

@@ -18,37 +18,54 @@
 
 namespace {
 
-// Runs where the platform can draw OpenGL (CTest runs it a second time under xvfb-run).
-TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
-    if (!VideoPanel::platform_can_draw()) GTEST_SKIP() << "no OpenGL on this platform";
+// A picture of one colour with a tone, `seconds` long; empty when it could not be made.
+QString make_video(const TempDir& dir, const QString& colour, const char* seconds) {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty()) GTEST_SKIP() << "no ffmpeg to make the video";
-    TempDir dir;
-    const auto make_video = [&](const QString& colour) {
-        const QString video = dir.file(colour + QStringLiteral(".mp4"));
-        QProcess make;
-        make.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"),
-                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                            QStringLiteral("color=c=%1:s=160x120:d=1.8").arg(colour),
-                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                            QStringLiteral("sine=d=1.8"), video});
-        return make.waitForFinished(30000) && make.exitCode() == 0 ? video : QString();
-    };
-    const QString red = make_video(QStringLiteral("red"));
-    const QString blue = make_video(QStringLiteral("blue"));
-    ASSERT_FALSE(red.isEmpty());
-    ASSERT_FALSE(blue.isEmpty());
+    if (ffmpeg.isEmpty()) return {};
+    const QString video = dir.file(colour + QStringLiteral(".mp4"));
+    QProcess make;
+    make.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                        QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("color=c=%1:s=160x120:d=%2").arg(colour, QLatin1String(seconds)),
+                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("sine=d=%1").arg(QLatin1String(seconds)), video});
+    const bool made = make.waitForFinished(30000) && make.exitCode() == 0;
+    EXPECT_TRUE(made) << "ffmpeg could not make the video";
+    return made ? video : QString();
+}
 
+// The main window with its real player, shown.
+struct ShownPlayerWindow {
+    ShownPlayerWindow() {
+        install_media_player(window, mpv_test_options());
+        window.show();
+    }
     SystemClock clock;
     QtScheduler scheduler;
     ProgramState state;
     PlatformServices services{clock, scheduler};
     MainWindow window{state, services};
-    install_media_player(window, mpv_test_options());
-    window.show();
-    auto* picture = window.ui.图片框2->findChild<MpvVideoWidget*>();
-    ASSERT_NE(picture, nullptr);
+};
 
+// Runs where the platform can draw OpenGL (CTest runs it a second time under xvfb-run).
+TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
+    if (!VideoPanel::platform_can_draw()) GTEST_SKIP() << "no OpenGL on this platform";
+    TempDir dir;
+    const QString red = make_video(dir, QStringLiteral("red"), "1.8");
+    const QString blue = make_video(dir, QStringLiteral("blue"), "1.8");
+    if (red.isEmpty() || blue.isEmpty()) GTEST_SKIP() << "no ffmpeg to make the video";
+
+    ShownPlayerWindow shown;
+    MainWindow& window = shown.window;
+    // No OpenGL surface until a video plays.
+    EXPECT_EQ(window.ui.图片框2->findChild<MpvVideoWidget*>(), nullptr);
+
+    window.player()->set_url(red);
+    window.player()->play();
+    MpvVideoWidget* picture = nullptr;
+    ASSERT_TRUE(wait_for(
+        [&] { return (picture = window.ui.图片框2->findChild<MpvVideoWidget*>()) != nullptr; },
+        1800));
     const auto middle = [picture] {
         const QImage frame = picture->grabFramebuffer();
         return frame.pixelColor(frame.width() / 2, frame.height() / 2);
@@ -61,8 +78,6 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
         const QColor colour = middle();
         return colour.blue() > 200 && colour.red() < 60;
     };
-    window.player()->set_url(red);
-    window.player()->play();
     EXPECT_TRUE(wait_for(shows_red, 1800));
 
     // A new top-level window gets a new OpenGL context: the picture must follow it.
@@ -76,6 +91,23 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     window.player()->set_url(blue);
     window.player()->play();
     EXPECT_TRUE(wait_for(shows_blue, 1800));
+}
+
+// Offscreen a surface would crash Qt: the video plays its sound on the black panel.
+TEST(VideoPanel, AVideoPlaysOnTheBlackPanelWhereThePlatformCannotDraw) {
+    if (VideoPanel::platform_can_draw()) GTEST_SKIP() << "the platform draws OpenGL";
+    TempDir dir;
+    const QString video = make_video(dir, QStringLiteral("red"), "0.6");
+    if (video.isEmpty()) GTEST_SKIP() << "no ffmpeg to make the video";
+
+    ShownPlayerWindow shown;
+    MainWindow& window = shown.window;
+    window.player()->set_url(video);
+    window.player()->play();
+    ASSERT_TRUE(wait_for([&] { return window.player()->has_current_media(); }, 3000));
+    EXPECT_TRUE(wait_for(
+        [&] { return window.player()->play_state() == MediaPlayer::PlayState::stopped; }, 3000));
+    EXPECT_EQ(window.ui.图片框2->findChild<MpvVideoWidget*>(), nullptr);
 }
 
 }  // namespace
