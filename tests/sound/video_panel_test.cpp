@@ -51,7 +51,8 @@ struct ShownPlayerWindow {
 TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     if (!VideoPanel::platform_can_draw()) GTEST_SKIP() << "no OpenGL on this platform";
     TempDir dir;
-    const QString red = make_video(dir, QStringLiteral("red"), "1.8");
+    // Long enough to outlast every wait before the next file, on a slow build too.
+    const QString red = make_video(dir, QStringLiteral("red"), "8");
     const QString blue = make_video(dir, QStringLiteral("blue"), "1.8");
     if (red.isEmpty() || blue.isEmpty()) GTEST_SKIP() << "no ffmpeg to make the video";
 
