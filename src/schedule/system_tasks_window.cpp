@@ -1,14 +1,13 @@
 #include "schedule/system_tasks_window.h"
 
+#include <QCloseEvent>
+#include <algorithm>
+
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
 #include "core/rewrite_table.h"
 #include "schedule/task_grid.h"
-
-#include <QCloseEvent>
-
-#include <algorithm>
 
 using namespace task_grid;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui_system_tasks_window.h"
-
 #include <QWidget>
+
+#include "ui_system_tasks_window.h"
 
 class MainWindow;
 struct ProgramState;

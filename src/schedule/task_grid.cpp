@@ -13,10 +13,11 @@ constexpr int cell_style = 2;
 const QStringList headers{QStringLiteral("事件"), QStringLiteral("重复"),
                           QStringLiteral("起始日期"), QStringLiteral("时间"),
                           QStringLiteral("项目")};
-const QStringList event_words{
-    QStringLiteral("切换音乐列表"),   QStringLiteral("切换电台"),       QStringLiteral("切换星期"),
-    QStringLiteral("网络校对时间"),   QStringLiteral("开启运行时间表"), QStringLiteral("关闭运行时间表"),
-    QStringLiteral("关机"),           QStringLiteral("开功放"),         QStringLiteral("关功放")};
+const QStringList event_words{QStringLiteral("切换音乐列表"),   QStringLiteral("切换电台"),
+                              QStringLiteral("切换星期"),       QStringLiteral("网络校对时间"),
+                              QStringLiteral("开启运行时间表"), QStringLiteral("关闭运行时间表"),
+                              QStringLiteral("关机"),           QStringLiteral("开功放"),
+                              QStringLiteral("关功放")};
 const QStringList weekday_words{QStringLiteral("星期一"), QStringLiteral("星期二"),
                                 QStringLiteral("星期三"), QStringLiteral("星期四"),
                                 QStringLiteral("星期五"), QStringLiteral("星期六"),
@@ -49,7 +50,9 @@ void fill(GridControl& grid, const ProgramState& state) {
     grid.set_column_width(item_column, 100);
     grid.set_column_kind(date_column, GridControl::ColumnKind::date);
     set_drop_down(grid, event_column, event_words);
-    set_drop_down(grid, repeat_column, QStringList{QStringLiteral("仅运行一次"), QStringLiteral("每天")} + weekday_words);
+    set_drop_down(
+        grid, repeat_column,
+        QStringList{QStringLiteral("仅运行一次"), QStringLiteral("每天")} + weekday_words);
     set_drop_down(grid, item_column, {});
 }
 

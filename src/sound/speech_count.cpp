@@ -1,8 +1,8 @@
 #include "sound/speech_count.h"
 
-#include "platform/text.h"
-
 #include <cmath>
+
+#include "platform/text.h"
 
 namespace speech_count {
 

@@ -1,5 +1,10 @@
 #include "sound/speech_window.h"
 
+#include <QCloseEvent>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+
 #include "core/bell_list.h"
 #include "core/main_window.h"
 #include "core/platform_services.h"
@@ -10,11 +15,6 @@
 #include "sound/speech_count.h"
 #include "sound/weather.h"
 #include "sound/weather_session.h"
-
-#include <QCloseEvent>
-#include <QFile>
-#include <QMouseEvent>
-#include <QPointer>
 
 namespace {
 
@@ -56,7 +56,8 @@ void SpeechWindow::load_speech_text() {
     const QString path = main_.services().file_dialogs.open(this, request);
     if (path.isEmpty()) return;
     QFile file(path);
-    const QString loaded = file.open(QIODevice::ReadOnly) ? text::from_gbk(file.readAll()) : QString();
+    const QString loaded =
+        file.open(QIODevice::ReadOnly) ? text::from_gbk(file.readAll()) : QString();
     ui.编辑框1->setPlainText(loaded);
     if (loaded.isEmpty()) return;
     ui.按钮2->setEnabled(true);
@@ -79,16 +80,16 @@ void SpeechWindow::save_speech_file() {
     if (spoken.isEmpty() || !engine) return;
     const QString path = speech_file_path(main_.state().base_dir);
     // The answer comes after the file is written; by then this window may be gone.
-    engine->speak_to_file(spoken, path,
-                          [window = QPointer<QWidget>(this), main = QPointer<MainWindow>(&main_),
-                           path](bool written) {
-                              if (!main) return;
-                              const bool saved = written && plays(path);
-                              main->services().message_boxes.message(
-                                  window ? window.data() : main.data(), save_title,
-                                  saved ? QStringLiteral("保存成功!")
-                                        : QStringLiteral("对不起，语音没有保存成功！"));
-                          });
+    engine->speak_to_file(
+        spoken, path,
+        [window = QPointer<QWidget>(this), main = QPointer<MainWindow>(&main_),
+         path](bool written) {
+            if (!main) return;
+            const bool saved = written && plays(path);
+            main->services().message_boxes.message(
+                window ? window.data() : main.data(), save_title,
+                saved ? QStringLiteral("保存成功!") : QStringLiteral("对不起，语音没有保存成功！"));
+        });
 }
 
 void SpeechWindow::speak_forecast() {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui_speech_window.h"
-
 #include <QWidget>
+
+#include "ui_speech_window.h"
 
 class MainWindow;
 class SpeechEngine;

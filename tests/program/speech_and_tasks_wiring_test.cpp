@@ -1,11 +1,10 @@
-#include "program/main_window_wiring.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPointer>
 
 #include "platform/system_serial_port.h"
+#include "program/main_window_wiring.h"
 #include "schedule/system_tasks_window.h"
 #include "sound/speech_window.h"
 #include "support/test_window.h"

@@ -2,6 +2,13 @@
 // choices, and what each way of closing it stores and reloads.
 #include "schedule/system_tasks_window.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <functional>
+
 #include "core/database_loading.h"
 #include "core/grid_control.h"
 #include "core/main_window.h"
@@ -18,13 +25,6 @@
 #include "sound/weather_session.h"
 #include "support/grid_input.h"
 #include "support/test_window.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QPointer>
-#include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -79,7 +79,8 @@ struct Installation {
         Database database;
         EXPECT_TRUE(database.open(sys_mdb(), password));
         RecordSet records;
-        EXPECT_TRUE(records.open(database, QStringLiteral("select * from 系统任务 order by rowid")));
+        EXPECT_TRUE(
+            records.open(database, QStringLiteral("select * from 系统任务 order by rowid")));
         QStringList out;
         for (records.move_first(); !records.eof(); records.move_next()) {
             QStringList fields;
@@ -170,7 +171,8 @@ TEST(SystemTasksWindow, OpensOnTheTasksInMemory) {
     EXPECT_EQ(grid.column_kind(3), Kind::text);
     EXPECT_EQ(grid.column_kind(4), Kind::drop_down);
     EXPECT_EQ(grid.column_items(0).join(u' '),
-              "切换音乐列表 切换电台 切换星期 网络校对时间 开启运行时间表 关闭运行时间表 关机 开功放 关功放");
+              "切换音乐列表 切换电台 切换星期 网络校对时间 开启运行时间表 关闭运行时间表 关机 "
+              "开功放 关功放");
     EXPECT_EQ(grid.column_items(1), (QStringList{"仅运行一次", "每天"} + weekdays));
     EXPECT_TRUE(grid.column_items(4).isEmpty());
     EXPECT_EQ(grid.column_width(0), 100);
@@ -223,37 +225,56 @@ TEST(SystemTasksWindow, EachWayOfClosing) {
     const QString changed = QStringLiteral("关机|每天|2026-03-01|17:30:00|");
     const Case cases[] = {
         {"nothing", [](GridControl&, SystemTasksWindow&) {}, true, {}, 0, school},
-        {"添加 only", [](GridControl&, SystemTasksWindow& w) { w.ui.按钮1->click(); }, true, {}, 0,
+        {"添加 only",
+         [](GridControl&, SystemTasksWindow& w) { w.ui.按钮1->click(); },
+         true,
+         {},
+         0,
          school},
         {"change, OK",
          [](GridControl& grid, SystemTasksWindow&) {
              user_type(grid, 2, 3, QStringLiteral("17:30:00"));
          },
-         true, {asked}, 1, {school[0], changed, school[2]}},
+         true,
+         {asked},
+         1,
+         {school[0], changed, school[2]}},
         {"change, Cancel",
          [](GridControl& grid, SystemTasksWindow&) {
              user_type(grid, 2, 3, QStringLiteral("17:30:00"));
          },
-         false, {asked}, 1, school},
+         false,
+         {asked},
+         1,
+         school},
         {"删除, OK",
          [](GridControl& grid, SystemTasksWindow& w) {
              click_cell(grid, 2, 1);
              w.ui.按钮2->click();
          },
-         true, {asked}, 1, {school[0], school[2]}},
+         true,
+         {asked},
+         1,
+         {school[0], school[2]}},
         {"删除 every row, OK",
          [](GridControl& grid, SystemTasksWindow& w) {
              click_cell(grid, 1, 0);
              for (int i = 0; i < 3; ++i) w.ui.按钮2->click();
              EXPECT_EQ(grid.row_count(), 1);
          },
-         true, {asked}, 1, {}},
+         true,
+         {asked},
+         1,
+         {}},
         {"an added row left empty, saved with a change",
          [](GridControl& grid, SystemTasksWindow& w) {
              w.ui.按钮1->click();
              user_type(grid, 2, 3, QStringLiteral("17:30:00"));
          },
-         true, {asked}, 1, {school[0], changed, school[2], "||||"}},
+         true,
+         {asked},
+         1,
+         {school[0], changed, school[2], "||||"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,16 @@
 // the buttons' states, loading a text and saving the speech file.
 #include "sound/speech_window.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolButton>
+#include <optional>
+
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/up_down_arrows.h"
@@ -15,15 +25,6 @@
 #include "support/recording_speech.h"
 #include "support/test_window.h"
 #include "support/wait_for.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QMouseEvent>
-#include <QPointer>
-#include <QToolButton>
-#include <optional>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -76,8 +77,8 @@ protected:
 
     QStringList buttons_enabled(SpeechWindow& window) {
         QStringList out;
-        for (QPushButton* button : {window.ui.按钮1, window.ui.按钮2, window.ui.按钮5,
-                                    window.ui.按钮6, window.ui.按钮7})
+        for (QPushButton* button :
+             {window.ui.按钮1, window.ui.按钮2, window.ui.按钮5, window.ui.按钮6, window.ui.按钮7})
             if (button->isEnabled()) out << button->text();
         return out;
     }
@@ -128,8 +129,8 @@ TEST_F(SpeechWindowTest, EachOpeningStartsFromTheDefinitionAndTheMainWindowStays
 }
 
 TEST_F(SpeechWindowTest, TheCountSaysHowOftenTheTextIsQueued) {
-    const std::pair<const char*, int> cases[] = {
-        {"3", 3}, {"2.9", 2}, {"0", 0}, {"abc", 0}, {"-2", 0}, {"", 0}};
+    const std::pair<const char*, int> cases[] = {{"3", 3},   {"2.9", 2}, {"0", 0},
+                                                 {"abc", 0}, {"-2", 0},  {"", 0}};
     for (const auto& [count, times] : cases) {
         SCOPED_TRACE(count);
         SpeechWindow& window = open_with(QStringLiteral("请到操场集合"));
@@ -160,9 +161,9 @@ TEST_F(SpeechWindowTest, ArrowsStepTheCount) {
         const char* after;
     };
     const Case cases[] = {
-        {"1", -1, "1"},   {"1", 1, "2"},     {"3", -1, "2"},    {"0", 1, "0"},
-        {"0", -1, "0"},   {"0.5", 1, "0.5"}, {"0.5", -1, "0.5"}, {"1.5", -1, "0.5"},
-        {"2.5", 1, "3.5"}, {"abc", 1, "abc"}, {"", 1, ""},      {"2x", 1, "3"},
+        {"1", -1, "1"},    {"1", 1, "2"},     {"3", -1, "2"},     {"0", 1, "0"},
+        {"0", -1, "0"},    {"0.5", 1, "0.5"}, {"0.5", -1, "0.5"}, {"1.5", -1, "0.5"},
+        {"2.5", 1, "3.5"}, {"abc", 1, "abc"}, {"", 1, ""},        {"2x", 1, "3"},
     };
     SpeechWindow& window = open();
     auto& arrows = *window.findChild<UpDownArrows*>(QStringLiteral("调节器1"));
@@ -305,7 +306,8 @@ TEST_F(SpeechWindowTest, ForecastButtonStopsAndAnnouncesTheForecast) {
 }
 
 TEST_F(SpeechWindowTest, TheLinkOpensTheVoiceLibraryPageOnALeftPress) {
-    w.services.install.voice_library_page_address = QStringLiteral("https://example.org/a b?x=1&y=2");
+    w.services.install.voice_library_page_address =
+        QStringLiteral("https://example.org/a b?x=1&y=2");
     SpeechWindow& window = open();
     QLabel& link = *window.ui.透明标签2;
     EXPECT_EQ(link.text(), "语音库下载");
@@ -330,8 +332,8 @@ TEST_F(SpeechWindowTest, ClosingStopsAllSpeechAndLeavesTheEngineReady) {
 TEST(SpeechWindowOnEspeak, SavesAFileThatPlaysAndSpeaksAgainAfterClosing) {
     if (!EspeakSynthesizer().ready()) GTEST_SKIP() << "espeak-ng or its Mandarin voice is missing";
     TestWindow w;
-    auto owned = std::make_unique<EspeakSpeechEngine>(
-        SoundClipPlayer::Options{{"ao", "null"}, {"audio-buffer", "0.02"}, {"ao-null-buffer", "0.02"}});
+    auto owned = std::make_unique<EspeakSpeechEngine>(SoundClipPlayer::Options{
+        {"ao", "null"}, {"audio-buffer", "0.02"}, {"ao-null-buffer", "0.02"}});
     EspeakSpeechEngine& engine = *owned;
     w.state.speech_engine = std::move(owned);
     QStringList speaking;

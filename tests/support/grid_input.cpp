@@ -1,11 +1,12 @@
 #include "support/grid_input.h"
 
-#include "core/grid_control.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
-#include <gtest/gtest.h>
+
+#include "core/grid_control.h"
 
 void click_cell(GridControl& grid, int row, int column) {
     const QPoint at = grid.visualRect(grid.model()->index(row, column)).center();

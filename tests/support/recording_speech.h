@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
+#include <utility>
+
 #include "platform/atomic_file.h"
 #include "platform/speech_engine.h"
 #include "support/media_files.h"
-
-#include <QList>
-#include <QStringList>
-
-#include <utility>
 
 // A speech engine that notes each call ("speak:<text>", "stop", "reset",
 // "file:<text>"). A file asked for is written only when the test says, as the
