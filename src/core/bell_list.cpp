@@ -56,3 +56,7 @@ void compose_bell_name_listing(ProgramState& state) {
         listing += u'《' + name + u'》';
     state.bell_name_listing = listing;
 }
+
+QString speech_file_path(const QString& base_dir) {
+    return base_dir + QStringLiteral("/铃声/语音.wav");
+}

@@ -21,4 +21,6 @@ void load_bell_names(ProgramState& state);
 // The name itself is matched exactly. A name holding "/", "\" or ".." names no
 // file: "" (nothing is played, as for a missing bell).
 QString bell_file_path(const QString& base_dir, const QString& name);
+// The speech file <base_dir>/铃声/语音.wav: saved by the speech window, rung as "语音朗读".
+QString speech_file_path(const QString& base_dir);
 void compose_bell_name_listing(ProgramState& state);

@@ -14,7 +14,11 @@ struct MessageBoxes {
     static void show_warning(QWidget* parent, const QString& text);
     // OK and Cancel, no icon, the platform's default caption; true for OK.
     static bool show_ok_cancel(QWidget* parent, const QString& text);
+    // An OK button, no icon, the given caption; returns when the user has closed it.
+    static void show_message(QWidget* parent, const QString& title, const QString& text);
 
     std::function<void(QWidget* parent, const QString& text)> warning = show_warning;
     std::function<bool(QWidget* parent, const QString& text)> ok_cancel = show_ok_cancel;
+    std::function<void(QWidget* parent, const QString& title, const QString& text)> message =
+        show_message;
 };

@@ -74,4 +74,9 @@ int to_integer(const QString& value) {
     return leading_decimal(value, false, result) ? clamp_to_int(result) : 0;
 }
 
+double to_decimal(const QString& value) {
+    double result = 0;
+    return leading_decimal(value, true, result) ? result : 0;
+}
+
 }  // namespace text

@@ -16,5 +16,7 @@ QByteArray to_gbk(const QString& text);
 int to_number(const QString& text);
 // An "integer": the leading whole number of the text; otherwise 0.
 int to_integer(const QString& text);
+// A "decimal": the leading number of the text with its fraction; otherwise 0.
+double to_decimal(const QString& text);
 
 }  // namespace text

@@ -9,10 +9,12 @@
 #include "schedule/clock_tick.h"
 #include "schedule/ringing_engine.h"
 #include "schedule/run_state_menu.h"
+#include "schedule/system_tasks_window.h"
 #include "sound/music_list_window.h"
 #include "sound/music_list_wiring.h"
 #include "sound/relay.h"
 #include "sound/settings_window.h"
+#include "sound/speech_window.h"
 #include "sound/transport_wiring.h"
 #include "sound/weather.h"
 
@@ -29,6 +31,8 @@ MainWindowWiring::MainWindowWiring(MainWindow& window)
     wire_clock_tick(playback, weather, [&window] { return sync_clock(window.services()); });
     wire_shell(window);
     wire_timetable_editor(window);
+    wire_speech_window(weather);
+    wire_system_tasks_window(window);
     window.set_reload_hook([&window, this] { reload_system(window, weather); });
     QObject::connect(window.ui.action_reload, &QAction::triggered, &window, &MainWindow::reload);
 }

@@ -50,7 +50,7 @@ private:
     qint64 length() const { return state().media_length; }
     QDateTime now() const { return window().services().clock.now(); }
     QString bell_path(const QString& name) const { return bell_file_path(state().base_dir, name); }
-    QString speech_path() const { return state().base_dir + QStringLiteral("/铃声/语音.wav"); }
+    QString speech_path() const { return speech_file_path(state().base_dir); }
     void set_song(const QString& text) const { window().ui.当前歌曲->setText(text); }
     // A list position that exists: a fresh list or a stale index plays nothing.
     bool music_available() const {

@@ -185,15 +185,7 @@ inline void press_escape(QWidget& target) {
 
 // The user's choice of `text` in the bell drop-down of `row`.
 inline void choose_bell(GridControl& grid, int row, const QString& text) {
-    const QModelIndex cell = grid.model()->index(row, timetable_grid::bell_column);
-    grid.edit(cell);
-    auto* box = qobject_cast<QComboBox*>(grid.indexWidget(cell));
-    ASSERT_NE(box, nullptr);
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    choose_in_drop_down(grid, row, timetable_grid::bell_column, text);
 }
 
 // The background of every data row, one letter per cell: w white, g green, r red.

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "support/as_another_user.h"
 #include "support/temp_dir.h"
 
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 
 #include <QDir>
 
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,19 +16,6 @@ const QString week = QStringLiteral("week");
 
 QByteArray gbk(const char* utf8) { return text::to_gbk(QString::fromUtf8(utf8)); }
 
-// For the file system, within one scope, another user than the owner of the
-// test's files: root reads every file, so as root this thread poses as nobody.
-class AsAnotherUser {
-public:
-    AsAnotherUser() {
-        if (::geteuid() == 0) ::setfsuid(65534);
-    }
-    ~AsAnotherUser() {
-        if (::geteuid() == 0) ::setfsuid(0);
-    }
-    AsAnotherUser(const AsAnotherUser&) = delete;
-    AsAnotherUser& operator=(const AsAnotherUser&) = delete;
-};
 }  // namespace
 
 TEST(IniFile, ReadsByWindowsProfileRules) {

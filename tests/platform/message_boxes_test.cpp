@@ -20,3 +20,20 @@ TEST(MessageBoxes, OkCancelTellsWhichButtonWasPressed) {
                   button == QMessageBox::Ok);
     }
 }
+
+TEST(MessageBoxes, MessageHasItsCaptionAnOkButtonAndNoIcon) {
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "保存语音,以便播放");
+        EXPECT_EQ(box->text(), "保存成功!");
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        seen = true;
+        box->button(QMessageBox::Ok)->click();
+    });
+    MessageBoxes::show_message(nullptr, QStringLiteral("保存语音,以便播放"),
+                               QStringLiteral("保存成功!"));
+    EXPECT_TRUE(seen);
+}

@@ -12,20 +12,24 @@ TEST(Text, GbkIsCutAtTheFirstZeroByteAndRoundTrips) {
     EXPECT_TRUE(text::from_gbk(QByteArray("ok\xC1")).startsWith(QStringLiteral("ok")));
 }
 
-TEST(Text, NumberAndIntegerConversions) {
+TEST(Text, NumberIntegerAndDecimalConversions) {
     struct Case {
         const char* text;
         int number;
         int integer;
+        double decimal;
     };
     const Case cases[] = {
-        {"", 0, 0},        {"abc", 0, 0},     {"7.9", 7, 7},        {"-3.5", -3, -3},
-        {"12", 12, 12},    {" 42 ", 42, 42},  {"15abc", 15, 15},    {".5", 0, 0},
-        {"-0.9", 0, 0},    {"+8", 8, 8},      {"99999999999", 2147483647, 2147483647},
+        {"", 0, 0, 0},           {"abc", 0, 0, 0},       {"7.9", 7, 7, 7.9},
+        {"-3.5", -3, -3, -3.5},  {"12", 12, 12, 12},     {" 42 ", 42, 42, 42},
+        {"15abc", 15, 15, 15},   {".5", 0, 0, 0.5},      {"-0.9", 0, 0, -0.9},
+        {"+8", 8, 8, 8},         {"2.9次", 2, 2, 2.9},
+        {"99999999999", 2147483647, 2147483647, 99999999999.0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(text::to_number(QString::fromUtf8(c.text)), c.number) << c.text;
         EXPECT_EQ(text::to_integer(QString::fromUtf8(c.text)), c.integer) << c.text;
+        EXPECT_DOUBLE_EQ(text::to_decimal(QString::fromUtf8(c.text)), c.decimal) << c.text;
     }
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 
 class GridControl;
+class QString;
 
 // A left click of the user on a cell of the grid (row 0 is its header row).
 void click_cell(GridControl& grid, int row, int column);
+
+// The user's choice of `text` in the drop-down of a cell: the cell's editor is
+// opened, the item chosen and the editor closed. Fails the test when the
+// drop-down does not offer `text`.
+void choose_in_drop_down(GridControl& grid, int row, int column, const QString& text);

@@ -1,0 +1,83 @@
+#include "schedule/system_tasks_window.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
+#include "core/rewrite_table.h"
+#include "schedule/task_grid.h"
+
+using namespace task_grid;
+
+SystemTasksWindow::SystemTasksWindow(MainWindow& main)
+    : QWidget(&main, Qt::Window), main_(main), state_(main.state()) {
+    ui.setupUi(this);
+    setFixedSize(size());
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    state_.tasks_modified = 0;
+    GridControl& grid = *ui.高级表格1;
+    fill(grid, state_);
+
+    connect(ui.按钮1, &QPushButton::clicked, this, &SystemTasksWindow::add_row);
+    connect(ui.按钮2, &QPushButton::clicked, this, &SystemTasksWindow::delete_row);
+    connect(&grid, &GridControl::cursor_moved, this, [this](int row) {
+        if (row != -1) fill_task_item_choices();
+    });
+    connect(&grid, &GridControl::cell_about_to_be_edited, this,
+            &SystemTasksWindow::fill_task_item_choices);
+    connect(&grid, &GridControl::cell_changed_by_user, this, [this] { state_.tasks_modified = 1; });
+}
+
+void SystemTasksWindow::fill_task_item_choices() {
+    GridControl& grid = *ui.高级表格1;
+    grid.clear_items();
+    for (const QString& item : item_choices(grid.text(grid.cursor_row(), event_column), state_))
+        grid.add_item(item);
+    grid.set_column_kind(item_column, GridControl::ColumnKind::drop_down);
+}
+
+void SystemTasksWindow::add_row() {
+    GridControl& grid = *ui.高级表格1;
+    grid.set_row_count(grid.row_count() + 1);
+}
+
+void SystemTasksWindow::delete_row() {
+    GridControl& grid = *ui.高级表格1;
+    const int row = grid.cursor_row();
+    // The grid deletes only a data row: the header row and rows outside stay.
+    grid.delete_row_at(row);
+    // The cursor keeps its place, now on the row that moved up (or the new last
+    // row), so that 删除 again takes the next task.
+    const int cursor = std::min(row, grid.row_count() - 1);
+    if (cursor >= 1) grid.move_cursor(cursor, grid.currentColumn() < 0 ? 0 : grid.currentColumn());
+    state_.tasks_modified = 1;
+}
+
+void SystemTasksWindow::save_on_closing() {
+    if (state_.tasks_modified != 1) return;
+    if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
+        const QList<QStringList> rows = records(*ui.高级表格1);
+        rewrite_table(main_, this, QStringLiteral("系统任务"), create_statement, rows);
+        if (rows.isEmpty()) {
+            for (TextArray* tasks : {&state_.task_events, &state_.task_repeats, &state_.task_dates,
+                                     &state_.task_times, &state_.task_items})
+                tasks->clear();
+        }
+    }
+    main_.reload();
+}
+
+void SystemTasksWindow::closeEvent(QCloseEvent* event) {
+    save_on_closing();
+    event->accept();
+}
+
+void wire_system_tasks_window(MainWindow& main) {
+    const auto open = [&main] { (new SystemTasksWindow(main))->show(); };
+    QObject::connect(main.ui.按钮3, &QPushButton::clicked, &main, open);
+    QObject::connect(main.ui.action_system_tasks, &QAction::triggered, &main, open);
+}

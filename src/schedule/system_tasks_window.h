@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui_system_tasks_window.h"
+
+class MainWindow;
+struct ProgramState;
+
+// SystemTasksWindow 系统任务: the system tasks as a five-column grid, filled from
+// the tasks in memory. Nothing is written while it is open: on closing after a
+// change the user confirms, table 系统任务 is rewritten from the grid, and the
+// program reloads either way.
+class SystemTasksWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Modal over the main window; destroyed when it closes.
+    explicit SystemTasksWindow(MainWindow& main);
+
+    // The 项目 drop-down rebuilt for the action of the cursor row.
+    void fill_task_item_choices();
+
+    Ui::SystemTasksWindow ui;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void add_row();
+    void delete_row();
+    void save_on_closing();
+
+    MainWindow& main_;
+    ProgramState& state_;
+};
+
+// 按钮3 "系统任务" and the menu item 系统任务 of the main window open the window.
+void wire_system_tasks_window(MainWindow& main);

@@ -1,0 +1,127 @@
+#include "sound/speech_window.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "core/bell_list.h"
+#include "core/main_window.h"
+#include "core/platform_services.h"
+#include "core/program_state.h"
+#include "platform/dialogs.h"
+#include "platform/mpv_duration_probe.h"
+#include "platform/text.h"
+#include "sound/speech_count.h"
+#include "sound/weather.h"
+#include "sound/weather_session.h"
+
+namespace {
+
+const QString save_title = QStringLiteral("保存语音,以便播放");
+
+// Written and playable: the player must be able to ring it as "语音朗读".
+bool plays(const QString& path) { return text::to_decimal(probe_media_duration(path)) > 0; }
+
+}  // namespace
+
+SpeechWindow::SpeechWindow(WeatherSession& weather)
+    : QWidget(&weather.window(), Qt::Window), main_(weather.window()), weather_(weather) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui.setupUi(this);
+    setFixedSize(size());
+    ui.透明标签2->installEventFilter(this);
+
+    connect(ui.按钮1, &QPushButton::clicked, this, &SpeechWindow::load_speech_text);
+    connect(ui.按钮2, &QPushButton::clicked, this, &SpeechWindow::speak_typed_text);
+    connect(ui.按钮5, &QPushButton::clicked, this, [this] {
+        stop_speech();
+        ui.按钮5->setEnabled(false);
+    });
+    connect(ui.按钮6, &QPushButton::clicked, this, &SpeechWindow::save_speech_file);
+    // Through the weather session: once it is gone, the button reaches nothing.
+    connect(ui.按钮7, &QPushButton::clicked, &weather_, [this] { speak_forecast(); });
+    connect(ui.调节器1, &UpDownArrows::stepped, this, [this](int step) {
+        ui.编辑框2->setText(speech_count::stepped(ui.编辑框2->text(), step));
+    });
+}
+
+void SpeechWindow::stop_speech() {
+    if (SpeechEngine* engine = main_.state().speech_engine.get()) engine->stop();
+}
+
+void SpeechWindow::load_speech_text() {
+    const FileDialogRequest request{QString(), file_dialog_filter(QStringLiteral("文本文件|*.txt")),
+                                    QString()};
+    const QString path = main_.services().file_dialogs.open(this, request);
+    if (path.isEmpty()) return;
+    QFile file(path);
+    const QString loaded =
+        file.open(QIODevice::ReadOnly) ? text::from_gbk(file.readAll()) : QString();
+    ui.编辑框1->setPlainText(loaded);
+    if (loaded.isEmpty()) return;
+    ui.按钮2->setEnabled(true);
+    ui.按钮6->setEnabled(true);
+}
+
+void SpeechWindow::speak_typed_text() {
+    stop_speech();
+    const int repeats = text::to_number(ui.编辑框2->text());
+    const QString spoken = ui.编辑框1->toPlainText();
+    if (SpeechEngine* engine = main_.state().speech_engine.get()) {
+        for (int i = 0; i < repeats; ++i) engine->speak(spoken);
+    }
+    ui.按钮5->setEnabled(true);
+}
+
+void SpeechWindow::save_speech_file() {
+    const QString spoken = ui.编辑框1->toPlainText();
+    SpeechEngine* engine = main_.state().speech_engine.get();
+    if (spoken.isEmpty() || !engine) return;
+    const QString path = speech_file_path(main_.state().base_dir);
+    // The answer comes after the file is written; by then this window may be gone.
+    engine->speak_to_file(
+        spoken, path,
+        [window = QPointer<QWidget>(this), main = QPointer<MainWindow>(&main_),
+         path](bool written) {
+            if (!main) return;
+            const bool saved = written && plays(path);
+            main->services().message_boxes.message(
+                window ? window.data() : main.data(), save_title,
+                saved ? QStringLiteral("保存成功!") : QStringLiteral("对不起，语音没有保存成功！"));
+        });
+}
+
+void SpeechWindow::speak_forecast() {
+    stop_speech();
+    ui.按钮5->setEnabled(true);
+    speak_weather(weather_);
+}
+
+void SpeechWindow::closeEvent(QCloseEvent* event) {
+    stop_speech();
+    if (SpeechEngine* engine = main_.state().speech_engine.get()) engine->reset();
+    event->accept();
+}
+
+bool SpeechWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui.透明标签2 && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        main_.services().url_opener.open_url(main_.services().install.voice_library_page_address);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void wire_speech_window(WeatherSession& weather) {
+    MainWindow& main = weather.window();
+    QObject::connect(main.ui.按钮6, &QPushButton::clicked, &weather,
+                     [&weather, open = QPointer<SpeechWindow>()]() mutable {
+                         if (!open) {
+                             open = new SpeechWindow(weather);
+                             open->show();
+                         }
+                         open->raise();
+                         open->activateWindow();
+                     });
+}
