@@ -6,6 +6,7 @@
 #include "platform/second_ticker.h"
 #include "program/initialisation.h"
 #include "program/shell.h"
+#include "schedule/audition.h"
 #include "schedule/clock_tick.h"
 #include "schedule/ringing_engine.h"
 #include "schedule/run_state_menu.h"
@@ -13,6 +14,7 @@
 #include "sound/music_list_window.h"
 #include "sound/music_list_wiring.h"
 #include "sound/relay.h"
+#include "sound/request_wiring.h"
 #include "sound/settings_window.h"
 #include "sound/speech_window.h"
 #include "sound/transport_wiring.h"
@@ -22,12 +24,14 @@ MainWindowWiring::MainWindowWiring(MainWindow& window)
     : playback(window), weather(window), ringing(playback, weather) {
     wire_transport(window);
     wire_music_list(playback);
+    wire_requests(playback);
     wire_music_list_window(playback, weather);
     wire_relay(window);
     wire_settings_menu(playback, weather);
     wire_weather(weather);
     wire_run_state(window);
     wire_ringing_engine(ringing);
+    wire_audition(ringing);
     wire_clock_tick(playback, weather, [&window] { return sync_clock(window.services()); });
     wire_shell(window);
     wire_timetable_editor(window);

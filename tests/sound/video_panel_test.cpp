@@ -1,13 +1,10 @@
 #include "platform/video_panel.h"
 
-#include "core/main_window.h"
-#include "core/platform_services.h"
-#include "core/program_state.h"
-#include "platform/clock.h"
 #include "platform/mpv_video_widget.h"
 #include "sound/media_player_setup.h"
 #include "support/mpv_test_options.h"
 #include "support/temp_dir.h"
+#include "support/test_window.h"
 #include "support/wait_for.h"
 
 #include <QImage>
@@ -40,11 +37,8 @@ struct ShownPlayerWindow {
         install_media_player(window, mpv_test_options());
         window.show();
     }
-    SystemClock clock;
-    QtScheduler scheduler;
-    ProgramState state;
-    PlatformServices services{clock, scheduler};
-    MainWindow window{state, services};
+    RealTimeWindow w;
+    MainWindow& window = w.window;
 };
 
 // Runs where the platform can draw OpenGL (CTest runs it a second time under xvfb-run).
