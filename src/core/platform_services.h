@@ -10,6 +10,7 @@
 #include "platform/install_settings.h"
 #include "platform/message_boxes.h"
 #include "platform/process_list.h"
+#include "platform/url_opener.h"
 
 #include <QSystemTrayIcon>
 
@@ -35,6 +36,8 @@ struct PlatformServices {
     // Whether the desktop shows tray icons; without a tray a closed window is minimised.
     std::function<bool()> tray_available = QSystemTrayIcon::isSystemTrayAvailable;
     FileDialogs file_dialogs;
+    // Web pages opened in the desktop's browser.
+    UrlOpener url_opener;
     // The machine's power and clock: the real ones in the program. Left empty,
     // a request does nothing, so a test never switches off or sets the machine.
     std::unique_ptr<Power> power;
