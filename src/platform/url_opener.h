@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // Web pages opened in the desktop's browser. One program is started with one

@@ -6,7 +6,6 @@
 #include "core/program_state.h"
 #include "net/clock_sync.h"
 #include "program/about_window.h"
-#include "program/audition_tip.h"
 #include "program/calendar_window.h"
 #include "program/help.h"
 #include "program/wiring_diagram_window.h"
@@ -51,5 +50,4 @@ void wire_shell(MainWindow& window) {
                      [&window](QSystemTrayIcon::ActivationReason reason) {
                          if (reason != QSystemTrayIcon::Context) tray_icon_activated(window);
                      });
-    wire_audition_tip(window);
 }

@@ -10,5 +10,5 @@ void exit_program(MainWindow& window);
 void tray_icon_activated(MainWindow& window);
 
 // The menu items of this shell (exit, calendar, help, wiring diagram, about,
-// the web clock sync), the tray icon and the audition button's balloon.
+// the web clock sync) and the tray icon.
 void wire_shell(MainWindow& window);

@@ -1,10 +1,11 @@
 #include "platform/url_opener.h"
 
-#include "support/temp_dir.h"
-#include "support/wait_for.h"
+#include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "support/wait_for.h"
 
 // The argument reaches the program whole: blanks and shell characters are no
 // words or commands of their own.

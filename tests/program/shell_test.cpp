@@ -21,10 +21,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -326,18 +324,6 @@ TEST(Shell, CalendarShowsTodaysLunarMonth) {
     EXPECT_EQ(view->size(), QSize(365, 262));
     EXPECT_EQ(view->selectedDate(), QDate(2024, 2, 10));
     window->close();
-}
-
-// Moving over 试听 shows what the button does.
-TEST(Shell, AuditionButtonShowsItsBalloon) {
-    Shell shell;
-    shell.w.window.show();
-    QPushButton* button = shell.w.window.ui.异形框2;
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &move);
-    EXPECT_EQ(QToolTip::text(), "选中表中铃声,可试听");
-    EXPECT_TRUE(button->hasMouseTracking());
 }
 
 }  // namespace
