@@ -9,4 +9,6 @@ void exit_program(MainWindow& window);
 // A click on the tray icon brings the window back, its grid on the row rung last.
 void tray_icon_activated(MainWindow& window);
 
+// The menu items of this shell (exit, calendar, help, wiring diagram, about,
+// the web clock sync) and the tray icon.
 void wire_shell(MainWindow& window);
