@@ -146,6 +146,8 @@ void command_round_trips_while_ringing(benchmark::State& bench) {
         }
         set_timetable(window, rows);
         load_bell_names(*state);
+        compose_bell_name_listing(*state);
+        state->timetable_running = 1;
         window.时钟1->start();
 
         Timings timings;
