@@ -2,6 +2,7 @@
 
 #include "net/remote_ports.h"
 #include "platform/chunk_server.h"
+#include "sound/remote_sound.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -31,6 +32,9 @@ public:
     // Whether `host` holds a confirmed connection to 处理. The data ports take
     // chunks from such a host only.
     bool host_confirmed(const QHostAddress& host) const;
+
+    // The sound that 服务器1 plays from memory.
+    RemoteSound sound;
 
 private:
     // Runs `handler` for each chunk of `server` that comes from a confirmed host.

@@ -6,12 +6,11 @@
 #include "net/remote_control.h"
 #include "platform/atomic_file.h"
 #include "platform/text.h"
-#include "sound/playback_session.h"
 
 #include <algorithm>
 
 void remote_sound_received(RemoteControl& remote, const QByteArray& chunk) {
-    if (remote.window().state().amp_held_on == 1) remote.playback().remote_sound.play(chunk);
+    if (remote.window().state().amp_held_on == 1) remote.sound.play(chunk);
 }
 
 void remote_file_received(RemoteControl& remote, const QByteArray& chunk) {

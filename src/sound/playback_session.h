@@ -1,7 +1,5 @@
 #pragma once
 
-#include "sound/remote_sound.h"
-
 #include <QObject>
 #include <QPointer>
 
@@ -11,9 +9,8 @@ class MainWindow;
 class MusicListWindow;
 
 // What the main window's playback keeps between events besides ProgramState:
-// where random track numbers come from, the music-list window while it is open
-// (it registers itself here), and the sound held in memory that a remote client
-// handed over. Made once when the window is wired.
+// where random track numbers come from, and the music-list window while it is
+// open (it registers itself here). Made once when the window is wired.
 class PlaybackSession : public QObject {
     Q_OBJECT
 public:
@@ -24,8 +21,6 @@ public:
     // A whole number from low to high, both included.
     std::function<int(int low, int high)> random_between;
     QPointer<MusicListWindow> music_window;
-    // The sound a remote client has handed over to play from memory.
-    RemoteSound remote_sound;
 
 private:
     MainWindow& window_;

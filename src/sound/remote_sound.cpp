@@ -1,7 +1,6 @@
 #include "sound/remote_sound.h"
 
 #include "platform/wav_check.h"
-#include "sound/playback_session.h"
 
 bool RemoteSound::play(const QByteArray& bytes) {
     if (!wav_header_matches(bytes)) return false;
@@ -22,5 +21,3 @@ bool RemoteSound::playing() {
         if (ended.clip == clip_) clip_ = 0;
     return clip_ != 0;
 }
-
-void stop_remote_sound(PlaybackSession& playback) { playback.remote_sound.stop(); }

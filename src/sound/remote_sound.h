@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-class PlaybackSession;
-
 // The sound that a remote client hands over to be played from memory: one at a
 // time, played once, beside 播放器1 and speech. stop_all_playback leaves it
-// playing. Its sound output is made when the first sound comes.
+// playing; changing the station stops it. Its sound output is made when the
+// first sound comes.
 class RemoteSound {
 public:
     // Before the first sound: the mpv options of the output (tests pass ao=null).
@@ -30,6 +29,3 @@ private:
     std::unique_ptr<SoundClipPlayer> output_;
     std::int64_t clip_ = 0;
 };
-
-// Ends the sound held in memory, if one plays.
-void stop_remote_sound(PlaybackSession& playback);

@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, RemoteSpeech,
                                            RepeatCase{"abc", 0}));
 
 TEST_F(Remote, ASoundPlaysFromMemoryOnlyWhileTheAmplifierIsHeldOnAndOnlyWhole) {
-    playback.remote_sound.use_audio_options(
+    remote.sound.use_audio_options(
         {{"ao", "null"}, {"audio-buffer", "0.02"}, {"ao-null-buffer", "0.02"}});
     Client command(*this, remote.处理);
     command.confirm();
@@ -369,19 +369,19 @@ TEST_F(Remote, ASoundPlaysFromMemoryOnlyWhileTheAmplifierIsHeldOnAndOnlyWhole) {
     const QByteArray wav = wav_bytes(0.3);
 
     sound.send(wav);
-    EXPECT_FALSE(playback.remote_sound.playing());
+    EXPECT_FALSE(remote.sound.playing());
 
     EXPECT_EQ(command.ask("1"), "0:1");
     for (const QByteArray& broken : {wav.left(wav.size() / 2), wav + "x", QByteArray("RIFF????WAVEfmt ")}) {
         sound.send(broken);
-        EXPECT_FALSE(playback.remote_sound.playing());
+        EXPECT_FALSE(remote.sound.playing());
     }
     sound.send(wav);
-    EXPECT_TRUE(playback.remote_sound.playing());
+    EXPECT_TRUE(remote.sound.playing());
     // It goes on through a stop of all playback, and ends by itself.
     EXPECT_EQ(command.ask("4"), "");
-    EXPECT_TRUE(playback.remote_sound.playing());
-    EXPECT_TRUE(wait_for([&] { return !playback.remote_sound.playing(); }));
+    EXPECT_TRUE(remote.sound.playing());
+    EXPECT_TRUE(wait_for([&] { return !remote.sound.playing(); }));
 }
 
 TEST_F(Remote, EachChunkReplacesTheFileWholeAndReloads) {
