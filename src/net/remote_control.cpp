@@ -32,7 +32,9 @@ MainWindow& RemoteControl::window() const { return playback_.window(); }
 bool RemoteControl::host_confirmed(const QHostAddress& host) const {
     for (const QTcpSocket* client : authorised_clients_) {
         // An IPv4 client of a dual-stack server may show as ::ffff:a.b.c.d.
-        if (client->peerAddress().isEqual(host, QHostAddress::TolerantConversion)) return true;
+        if (client->state() == QAbstractSocket::ConnectedState &&
+            client->peerAddress().isEqual(host, QHostAddress::TolerantConversion))
+            return true;
     }
     return false;
 }
