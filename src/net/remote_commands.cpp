@@ -9,7 +9,9 @@
 #include "net/remote_playback.h"
 #include "platform/text.h"
 #include "schedule/timetable_run_state.h"
+#include "sound/anthem.h"
 #include "sound/playback_session.h"
+#include "sound/radio.h"
 #include "sound/relay.h"
 #include "sound/track_playback.h"
 #include "sound/transport.h"
@@ -42,6 +44,9 @@ void run_command(RemoteControl& remote, QTcpSocket& client, RemoteCommand comman
         send_relay_query(window);
         stop_all_playback(window);
         break;
+    case RemoteCommand::anthem:
+        play_anthem(window);  // its wait goes on by itself
+        break;
     case RemoteCommand::stop:
         stop_all_playback(window);
         break;
@@ -72,13 +77,16 @@ void run_command(RemoteControl& remote, QTcpSocket& client, RemoteCommand comman
     case RemoteCommand::next_track:
         next_track(remote.playback());
         break;
+    case RemoteCommand::radio_on:
+        play_timetable_station(remote.playback());
+        break;
+    case RemoteCommand::next_station:
+        next_station(remote.playback());
+        break;
     case RemoteCommand::bell_names:
         // The second reply goes out even when it is empty (then nothing is sent).
         for (const QString& part : remote_bell_names_replies(state.bell_names)) reply(client, part);
         break;
-    case RemoteCommand::anthem:
-    case RemoteCommand::radio_on:
-    case RemoteCommand::next_station:
     case RemoteCommand::password_check:
     case RemoteCommand::none:
         break;

@@ -21,6 +21,7 @@ RemoteControl::RemoteControl(PlaybackSession& playback, WeatherSession& weather,
             });
     connect(&处理, &ChunkServer::client_closed, this,
             [this](QTcpSocket* client) { authorised_clients_.remove(client); });
+    playback.stop_remote_sound = [this] { sound.stop(); };
     take_data(服务器1, remote_sound_received);
     take_data(替换文件, remote_file_received);
     take_data(服务器2, remote_speech_text_received);

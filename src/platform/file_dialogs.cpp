@@ -6,6 +6,7 @@ namespace {
 
 QString show(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent, QString(), request.folder, request.filter);
+    dialog.setObjectName(request.name);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);

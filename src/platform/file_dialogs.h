@@ -6,12 +6,14 @@
 
 class QWidget;
 
-// What a file dialog is asked to show: the folder it starts in, the one filter
-// ("作息表文件 (*.ZXB)") and the extension given to a name typed without one.
+// What a file dialog is asked to show: the folder it starts in, its filters
+// ("作息表文件 (*.ZXB)", several joined by ";;"), the extension given to a name
+// typed without one, and the dialog's object name.
 struct FileDialogRequest {
     QString folder;
     QString filter;
     QString default_suffix;
+    QString name;
 };
 
 // The open and save dialogs, held as replaceable functions so that tests answer

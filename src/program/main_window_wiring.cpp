@@ -6,12 +6,14 @@
 #include "platform/second_ticker.h"
 #include "program/initialisation.h"
 #include "program/shell.h"
+#include "schedule/audition.h"
 #include "schedule/clock_tick.h"
 #include "schedule/ringing_engine.h"
 #include "schedule/run_state_menu.h"
 #include "sound/music_list_window.h"
 #include "sound/music_list_wiring.h"
 #include "sound/relay.h"
+#include "sound/request_wiring.h"
 #include "sound/settings_window.h"
 #include "sound/transport_wiring.h"
 #include "sound/weather.h"
@@ -21,12 +23,14 @@ MainWindowWiring::MainWindowWiring(MainWindow& window, const RemotePorts& remote
       remote(playback, weather, remote_ports) {
     wire_transport(window);
     wire_music_list(playback);
+    wire_requests(playback);
     wire_music_list_window(playback, weather);
     wire_relay(window);
     wire_settings_menu(playback, weather);
     wire_weather(weather);
     wire_run_state(window);
     wire_ringing_engine(ringing);
+    wire_audition(ringing);
     wire_clock_tick(playback, weather, [&window] { return sync_clock(window.services()); });
     wire_shell(window);
     wire_timetable_editor(window);

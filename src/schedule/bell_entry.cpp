@@ -6,6 +6,7 @@
 #include "core/program_state.h"
 #include "schedule/amp_switch_off.h"
 #include "schedule/ringing_session.h"
+#include "sound/radio.h"
 #include "sound/track_playback.h"
 #include "sound/transport.h"
 #include "sound/transport_looks.h"
@@ -30,19 +31,28 @@ bool is_special(const QString& name) {
     return name == word_speech || name == word_radio || name == word_music || name == word_weather;
 }
 
-// One entry being rung. After each wait it asks whether it is still the entry
-// rung last, and goes no further when it is not.
+// One entry being rung or auditioned. After each wait it asks whether it is
+// still the one to go on, and goes no further when it is not.
 class EntryRun {
 public:
-    explicit EntryRun(RingingSession& ringing) : ringing_(&ringing), ticket_(++ringing.entry_ticket) {}
+    EntryRun(RingingSession& ringing, EntryMode mode)
+        : ringing_(&ringing),
+          mode_(mode),
+          ring_ticket_(mode == EntryMode::ring ? ++ringing.entry_ticket : ringing.entry_ticket),
+          audition_ticket_(mode == EntryMode::audition ? ++ringing.audition_ticket
+                                                       : ringing.audition_ticket) {}
 
     QCoro::Task<bool> first_part(QString part) const;
     QCoro::Task<> plain_part(QString part) const;
+    QCoro::Task<> audition_part(QString part) const;
 
 private:
     MainWindow& window() const { return ringing_->window(); }
     ProgramState& state() const { return window().state(); }
-    bool current() const { return ringing_->entry_ticket == ticket_; }
+    bool current() const {
+        return ringing_->entry_ticket == ring_ticket_ &&
+               (mode_ == EntryMode::ring || ringing_->audition_ticket == audition_ticket_);
+    }
     // Lengths and broadcast times come from files and settings: the wait is
     // worked out wide and kept within what a timer takes.
     QCoro::Task<bool> wait(qint64 milliseconds) const;
@@ -56,13 +66,15 @@ private:
     bool music_available() const {
         return state().track_index >= 1 && state().track_index <= state().music_list.size();
     }
-    QCoro::Task<> play_file(QString path) const;
+    QCoro::Task<> play_file(QString path, bool single_item_look = true) const;
     void start_station() const;
-    void start_music() const;
+    void start_music(bool release_hold = true) const;
     QCoro::Task<> speak_forecast() const;
 
     RingingSession* ringing_;
-    quint64 ticket_;
+    EntryMode mode_;
+    quint64 ring_ticket_;
+    quint64 audition_ticket_;
 };
 
 QCoro::Task<bool> EntryRun::wait(qint64 milliseconds) const {
@@ -73,9 +85,9 @@ QCoro::Task<bool> EntryRun::wait(qint64 milliseconds) const {
 
 // A bell or the speech file: 时钟3, the single-item look, the start, and 300 ms
 // later its length.
-QCoro::Task<> EntryRun::play_file(QString path) const {
+QCoro::Task<> EntryRun::play_file(QString path, bool single_item_look) const {
     window().时钟3->start(100);
-    show_single_playing(window());
+    if (single_item_look) show_single_playing(window());
     const quint64 ticket = start_medium(window(), path);
     // Whatever came in between, the entry goes on with the length it has.
     co_await after_start(window(), ticket);
@@ -87,10 +99,10 @@ void EntryRun::start_station() const {
     if (!address.isEmpty()) start_medium(window(), address);
 }
 
-void EntryRun::start_music() const {
+void EntryRun::start_music(bool release_hold) const {
     ProgramState& s = state();
     s.playback_kind = PlaybackKind::music;
-    s.amp_held_on = 0;
+    if (release_hold) s.amp_held_on = 0;
     s.current_media_path = s.music_list.at(s.track_index);
     stop_all_playback(window());
     show_music_playing(window());
@@ -145,7 +157,7 @@ QCoro::Task<bool> EntryRun::first_part(QString part) const {
         if (spoken == 1 && state().speech_engine) state().speech_engine->stop();
         co_return false;
     }
-    if (spoken == 1) co_return co_await wait(weather_first_part_ms);
+    if (spoken == 1 || mode_ == EntryMode::audition) co_return co_await wait(weather_first_part_ms);
     co_return true;
 }
 
@@ -186,10 +198,38 @@ QCoro::Task<> EntryRun::plain_part(QString part) const {
     switch_off_when_passed(*ringing_);
 }
 
+// A plain entry or a second part auditioned: its bell file first, the words
+// then play in its place; nothing here touches the amplifier.
+QCoro::Task<> EntryRun::audition_part(QString part) const {
+    ProgramState& s = state();
+    s.current_media_path = bell_path(part);
+    set_song(part);
+    stop_all_playback(window());
+    const QString bell = s.current_media_path;
+    co_await play_file(bell);
+    if (!current()) co_return;
+
+    if (part == word_speech) {
+        stop_all_playback(window());
+        const QString speech = s.current_media_path = speech_path();
+        co_await play_file(speech, false);  // the buttons keep the stopped look
+    } else if (part == word_weather) {
+        stop_all_playback(window());
+        speak_forecast();
+    } else if (part == word_music) {
+        if (music_available()) start_music(false);
+    } else if (part == word_radio) {
+        play_timetable_station(ringing_->playback());
+    }
+}
+
 }  // namespace
 
-QCoro::Task<> play_entry(RingingSession& ringing, QString entry) {
-    const EntryRun run(ringing);
+QCoro::Task<> play_entry(RingingSession& ringing, QString entry, EntryMode mode) {
+    const EntryRun run(ringing, mode);
+    // An audition sets the kind once: its plain or second part keeps it, "音乐"
+    // included after a first part of music.
+    if (mode == EntryMode::audition) ringing.window().state().playback_kind = PlaybackKind::bell;
     QString part = entry;
     if (entry.indexOf(u'+') >= 1) {
         const QStringList parts = entry.split(u'+');
@@ -201,5 +241,8 @@ QCoro::Task<> play_entry(RingingSession& ringing, QString entry) {
         // An entry ending in "+" has an empty second part: it plays as a missing bell.
         part = parts.value(1);
     }
-    co_await run.plain_part(part);
+    if (mode == EntryMode::audition)
+        co_await run.audition_part(part);
+    else
+        co_await run.plain_part(part);
 }

@@ -21,6 +21,9 @@ public:
     // A whole number from low to high, both included.
     std::function<int(int low, int high)> random_between;
     QPointer<MusicListWindow> music_window;
+    // Stops the sound that the server 服务器1 plays from memory. The remote
+    // servers set it when they are wired; next_station is its only caller.
+    std::function<void()> stop_remote_sound;
 
 private:
     MainWindow& window_;

@@ -247,6 +247,19 @@ TEST_F(Remote, CommandsReachTheirOperations) {
     EXPECT_EQ(client.ask("4"), "");
     EXPECT_EQ(player->calls, QStringList({u"stop"_s, u"close"_s}));
 
+    w.state.station_names.append(u"一台"_s);
+    w.state.station_urls.append(u"http://127.0.0.1:1/one"_s);
+    w.state.station_names.append(u"二台"_s);
+    w.state.station_urls.append(u"http://127.0.0.1:1/two"_s);
+    w.state.timetable_station = 1;
+    w.state.station_cursor = 1;
+    EXPECT_EQ(client.ask("3"), "");
+    EXPECT_EQ(player->started.value(3), w.base.path() + u"/升旗音乐.mp3"_s);
+    EXPECT_EQ(client.ask("15"), "");
+    EXPECT_EQ(player->started.value(4), u"http://127.0.0.1:1/one"_s);
+    EXPECT_EQ(client.ask("16"), "");
+    EXPECT_EQ(player->started.value(5), u"http://127.0.0.1:1/two"_s);
+
     EXPECT_EQ(client.ask("7"), "");
     EXPECT_EQ(client.ask("8"), "");
     EXPECT_EQ(log, QStringList({u"power off"_s, u"reboot"_s}));
@@ -382,6 +395,13 @@ TEST_F(Remote, ASoundPlaysFromMemoryOnlyWhileTheAmplifierIsHeldOnAndOnlyWhole) {
     EXPECT_EQ(command.ask("4"), "");
     EXPECT_TRUE(remote.sound.playing());
     EXPECT_TRUE(wait_for([&] { return !remote.sound.playing(); }));
+
+    // Changing the station stops it.
+    w.state.station_urls.append(u"http://127.0.0.1:1/one"_s);
+    sound.send(wav);
+    EXPECT_TRUE(remote.sound.playing());
+    EXPECT_EQ(command.ask("16"), "");
+    EXPECT_FALSE(remote.sound.playing());
 }
 
 TEST_F(Remote, EachChunkReplacesTheFileWholeAndReloads) {

@@ -41,9 +41,11 @@ TEST(FileDialogs, SaveGivesATypedNameTheDefaultExtension) {
 TEST(FileDialogs, OpenGivesTheChosenFileAndCancelNothing) {
     TempDir dir;
     dir.write(QStringLiteral("上课铃.mp3"), "bell");
-    const FileDialogRequest request{dir.path(), QStringLiteral("MP3文件 (*.MP3 *.mp3)"), {}};
+    const FileDialogRequest request{dir.path(), QStringLiteral("MP3文件 (*.MP3 *.mp3)"), {},
+                                    QStringLiteral("通用对话框3")};
     answer([&dir](QFileDialog& dialog) {
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("通用对话框3"));
         dialog.selectFile(dir.file(QStringLiteral("上课铃.mp3")));
         static_cast<QDialog&>(dialog).accept();  // the OK button
     });

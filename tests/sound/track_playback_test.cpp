@@ -28,13 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-ScriptedMediaPlayer* install_scripted_player(MainWindow& window) {
-    auto owned = std::make_unique<ScriptedMediaPlayer>();
-    ScriptedMediaPlayer* player = owned.get();
-    window.set_player(std::move(owned));
-    return player;
-}
-
 // A window with a scripted player and a music list "list.emp" in a temp folder.
 class Tracks : public ::testing::Test {
 protected:
@@ -417,11 +410,9 @@ protected:
     }
 
     TempDir dir;
-    SystemClock clock;
-    QtScheduler scheduler;
-    ProgramState state;
-    PlatformServices services{clock, scheduler};
-    MainWindow window{state, services};
+    RealTimeWindow w;
+    ProgramState& state = w.state;
+    MainWindow& window = w.window;
     PlaybackSession playback{window};
 };
 

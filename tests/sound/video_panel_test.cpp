@@ -1,13 +1,10 @@
 #include "platform/video_panel.h"
 
-#include "core/main_window.h"
-#include "core/platform_services.h"
-#include "core/program_state.h"
-#include "platform/clock.h"
 #include "platform/mpv_video_widget.h"
 #include "sound/media_player_setup.h"
 #include "support/mpv_test_options.h"
 #include "support/temp_dir.h"
+#include "support/test_window.h"
 #include "support/wait_for.h"
 
 #include <QImage>
@@ -39,11 +36,8 @@ TEST(VideoPanel, DrawsThePictureOfAVideoInItsBoxAndFullScreen) {
     ASSERT_FALSE(red.isEmpty());
     ASSERT_FALSE(blue.isEmpty());
 
-    SystemClock clock;
-    QtScheduler scheduler;
-    ProgramState state;
-    PlatformServices services{clock, scheduler};
-    MainWindow window{state, services};
+    RealTimeWindow w;
+    MainWindow& window = w.window;
     install_media_player(window, mpv_test_options());
     window.show();
     auto* picture = window.ui.图片框2->findChild<MpvVideoWidget*>();

@@ -1,3 +1,12 @@
 #include "support/test_window.h"
 
+#include "support/scripted_media_player.h"
+
 TestWindow::TestWindow(const QDateTime& start) : clock(start) { state.base_dir = base.path(); }
+
+ScriptedMediaPlayer* install_scripted_player(MainWindow& window) {
+    auto owned = std::make_unique<ScriptedMediaPlayer>();
+    ScriptedMediaPlayer* player = owned.get();
+    window.set_player(std::move(owned));
+    return player;
+}

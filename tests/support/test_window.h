@@ -3,8 +3,11 @@
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
+#include "platform/clock.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
+
+class ScriptedMediaPlayer;
 
 // A main window over a fresh state whose base_dir is a temporary folder, with
 // simulated time starting at `start`.
@@ -18,3 +21,16 @@ struct TestWindow {
     PlatformServices services{clock, scheduler};
     MainWindow window{state, services};
 };
+
+// A main window over a fresh state on the wall clock and Qt's own timers, for
+// tests that wait on real media.
+struct RealTimeWindow {
+    SystemClock clock;
+    QtScheduler scheduler;
+    ProgramState state;
+    PlatformServices services{clock, scheduler};
+    MainWindow window{state, services};
+};
+
+// Gives the window a scripted player as 播放器1; the window owns it.
+ScriptedMediaPlayer* install_scripted_player(MainWindow& window);
