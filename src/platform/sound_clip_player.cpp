@@ -4,8 +4,41 @@
 #include <QtGlobal>
 
 #include <mpv/client.h>
+#include <mpv/stream_cb.h>
 
+#include <algorithm>
 #include <clocale>
+
+namespace {
+
+const char memory_protocol[] = "quelv-memory";
+const char memory_address[] = "quelv-memory://sound";
+
+// One reading of a sound held in memory; its own copy keeps the bytes alive
+// while mpv reads them, whatever is played next.
+struct MemoryStream {
+    QByteArray bytes;
+    std::int64_t position = 0;
+
+    static std::int64_t read(void* cookie, char* buffer, std::uint64_t wanted) {
+        auto* stream = static_cast<MemoryStream*>(cookie);
+        const std::int64_t left = stream->bytes.size() - stream->position;
+        const std::int64_t count = std::min<std::uint64_t>(wanted, static_cast<std::uint64_t>(left));
+        std::copy_n(stream->bytes.constData() + stream->position, count, buffer);
+        stream->position += count;
+        return count;
+    }
+    static std::int64_t seek(void* cookie, std::int64_t offset) {
+        auto* stream = static_cast<MemoryStream*>(cookie);
+        if (offset < 0 || offset > stream->bytes.size()) return MPV_ERROR_GENERIC;
+        stream->position = offset;
+        return offset;
+    }
+    static std::int64_t size(void* cookie) { return static_cast<MemoryStream*>(cookie)->bytes.size(); }
+    static void close(void* cookie) { delete static_cast<MemoryStream*>(cookie); }
+};
+
+}  // namespace
 
 SoundClipPlayer::SoundClipPlayer(const Options& options, std::function<void()> wakeup)
     : wakeup_(std::move(wakeup)) {
@@ -29,6 +62,8 @@ SoundClipPlayer::SoundClipPlayer(const Options& options, std::function<void()> w
         return;
     }
     mpv_set_wakeup_callback(mpv_, &SoundClipPlayer::on_wakeup, this);
+    if (mpv_stream_cb_add_ro(mpv_, memory_protocol, this, &SoundClipPlayer::open_memory) < 0)
+        qWarning("mpv: sounds held in memory cannot be played");
 }
 
 SoundClipPlayer::~SoundClipPlayer() {
@@ -39,10 +74,34 @@ SoundClipPlayer::~SoundClipPlayer() {
 
 void SoundClipPlayer::on_wakeup(void* self) { static_cast<SoundClipPlayer*>(self)->wakeup_(); }
 
-std::int64_t SoundClipPlayer::play(const QString& path) {
+int SoundClipPlayer::open_memory(void* self, char*, mpv_stream_cb_info* info) {
+    auto* player = static_cast<SoundClipPlayer*>(self);
+    auto* stream = new MemoryStream;
+    {
+        std::lock_guard lock(player->memory_mutex_);
+        stream->bytes = player->memory_;
+    }
+    info->cookie = stream;
+    info->read_fn = &MemoryStream::read;
+    info->seek_fn = &MemoryStream::seek;
+    info->size_fn = &MemoryStream::size;
+    info->close_fn = &MemoryStream::close;
+    return 0;
+}
+
+std::int64_t SoundClipPlayer::play(const QString& path) { return load(QFile::encodeName(path)); }
+
+std::int64_t SoundClipPlayer::play_memory(const QByteArray& bytes) {
+    {
+        std::lock_guard lock(memory_mutex_);
+        memory_ = bytes;
+    }
+    return load(memory_address);
+}
+
+std::int64_t SoundClipPlayer::load(const QByteArray& address) {
     if (!mpv_) return 0;
-    const QByteArray native = QFile::encodeName(path);
-    const char* command[] = {"loadfile", native.constData(), "replace", nullptr};
+    const char* command[] = {"loadfile", address.constData(), "replace", nullptr};
     mpv_node result{};
     if (mpv_command_ret(mpv_, command, &result) < 0) return 0;
     std::int64_t clip = 0;

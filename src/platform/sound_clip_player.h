@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 struct mpv_handle;
+struct mpv_stream_cb_info;
 
 // A libmpv instance that plays sound files one at a time, without a window.
 // Its calls may come from any one thread; `wakeup` is called from mpv's own
@@ -27,6 +29,8 @@ public:
     // Starts the file in place of anything playing; returns its clip id, 0 when
     // it could not be started.
     std::int64_t play(const QString& path);
+    // Starts a whole sound file held in memory, as play() starts a file.
+    std::int64_t play_memory(const QByteArray& bytes);
     void stop();
 
     struct Ended {
@@ -38,7 +42,12 @@ public:
 
 private:
     static void on_wakeup(void* self);
+    std::int64_t load(const QByteArray& address);
+    // Opens the sound held in memory for mpv, on one of mpv's threads.
+    static int open_memory(void* self, char* uri, mpv_stream_cb_info* info);
 
     mpv_handle* mpv_ = nullptr;
     std::function<void()> wakeup_;
+    std::mutex memory_mutex_;
+    QByteArray memory_;  // what play_memory started last
 };

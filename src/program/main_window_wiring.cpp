@@ -20,8 +20,9 @@
 #include "sound/transport_wiring.h"
 #include "sound/weather.h"
 
-MainWindowWiring::MainWindowWiring(MainWindow& window)
-    : playback(window), weather(window), ringing(playback, weather) {
+MainWindowWiring::MainWindowWiring(MainWindow& window, const RemotePorts& remote_ports)
+    : playback(window), weather(window), ringing(playback, weather),
+      remote(playback, weather, remote_ports) {
     wire_transport(window);
     wire_music_list(playback);
     wire_requests(playback);

@@ -3,6 +3,7 @@
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
+#include "net/remote_ports.h"
 #include "platform/clock.h"
 #include "platform/deferred_libraries.h"
 #include "platform/espeak_speech_engine.h"
@@ -46,7 +47,7 @@ int start_program(int argc, char** argv) {
         MainWindow window(*state, services);
         install_media_player(window);
         window.set_port(std::make_unique<SystemSerialPort>(services.install.serial_device_pattern));
-        MainWindowWiring wiring(window);
+        MainWindowWiring wiring(window, fixed_remote_ports());
         main_window_created(window, wiring.weather);
         if (!services.program_exit.ending()) {
             window.show();

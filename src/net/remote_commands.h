@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+class QTcpSocket;
+class RemoteControl;
+
+// The data event of the command server 处理: one chunk from `client`. A
+// password check is answered first; every other effect is for confirmed
+// connections only: at most one numbered command, then the name lookup (the
+// alarm, a bell, the forecast after the bell "天气预报"). Replies go to `client`.
+void remote_message_received(RemoteControl& remote, QTcpSocket& client, const QByteArray& chunk);
