@@ -6,6 +6,7 @@
 #include <espeak-ng/speak_lib.h>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mpv/stream_cb.h>
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -65,6 +66,10 @@ FORWARD(mpv_library, int, mpv_get_property,
 FORWARD(mpv_library, int, mpv_observe_property,
         (mpv_handle * ctx, uint64_t reply_userdata, const char* name, mpv_format format),
         (ctx, reply_userdata, name, format))
+FORWARD(mpv_library, int, mpv_stream_cb_add_ro,
+        (mpv_handle * ctx, const char* protocol, void* user_data,
+         mpv_stream_cb_open_ro_fn open_fn),
+        (ctx, protocol, user_data, open_fn))
 FORWARD(mpv_library, int, mpv_set_property_async,
         (mpv_handle * ctx, uint64_t reply_userdata, const char* name, mpv_format format,
          void* data),
