@@ -30,7 +30,7 @@
 #include "schedule/ringing_session.h"
 #include "sound/playback_session.h"
 #include "sound/weather_session.h"
-#include "platform/serial_port.h"
+#include "support/recording_port.h"
 #include "support/scripted_media_player.h"
 #include "support/temp_dir.h"
 #include "support/timetable.h"
@@ -42,22 +42,6 @@ constexpr int bell_count = 60;
 constexpr int timetable_seconds = 120;
 // The requests are spread over some seconds of ringing: one starts every 3 ms.
 constexpr auto request_spacing = std::chrono::milliseconds(3);
-
-// A relay board that takes every code and never answers.
-class SilentPort final : public SerialPort {
-public:
-    void set_port_number(int number) override { number_ = number; }
-    int port_number() const override { return number_; }
-    void set_baud_rate(int baud) override { baud_ = baud; }
-    int baud_rate() const override { return baud_; }
-    void start() override {}
-    void stop() override {}
-    void send(const QByteArray&) override {}
-
-private:
-    int number_ = 1;
-    int baud_ = 9600;
-};
 
 struct Timings {
     std::vector<double> listing_us;
@@ -126,7 +110,7 @@ void command_round_trips_while_ringing(benchmark::State& bench) {
         PlatformServices services{clock, scheduler};
         MainWindow window(*state, services);
         window.set_player(std::make_unique<ScriptedMediaPlayer>());
-        window.set_port(std::make_unique<SilentPort>());
+        window.set_port(std::make_unique<RecordingPort>([](const QString&) {}));
         PlaybackSession playback(window);
         WeatherSession weather(window);
         RingingSession ringing(playback, weather);

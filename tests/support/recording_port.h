@@ -21,7 +21,9 @@ public:
     void stop() override {}
     void send(const QByteArray& bytes) override {
         static const QHash<QByteArray, QString> names{
-            {"\x42", "on"}, {"\x41", "off"}, {"\x43", "query"}};
+            {"\x42", QStringLiteral("on")},
+            {"\x41", QStringLiteral("off")},
+            {"\x43", QStringLiteral("query")}};
         note_(names.value(bytes, QString::fromLatin1(bytes.toHex(' '))));
     }
 
