@@ -75,7 +75,9 @@ void show_tray_icon(MainWindow& window) {
     QSystemTrayIcon* tray = window.托盘图标1;
     tray->setIcon(QIcon(QStringLiteral(":/quelv.png")));
     tray->setToolTip(QStringLiteral("学校铃声系统"));
-    if (window.services().tray_available()) tray->show();
+    // Shown even before the desktop has a tray (a log-on start may come first):
+    // it docks once one appears.
+    tray->show();
 }
 
 void apply_timetable_state(MainWindow& window) {

@@ -269,6 +269,39 @@ TEST(Initialisation, StartUpBringsTheInstallationIntoStateAndWindow) {
     EXPECT_EQ(program.lamp(), windows_colour::green);
 }
 
+// Started at log-on, the program may come before the desktop's tray, or the tray
+// may go away while it runs: the icon is shown either way (it docks when a tray
+// comes), and closing hides the window only while the icon can be seen.
+TEST(Initialisation, TheTrayIconComesWhicheverStartsFirst) {
+    struct Case {
+        const char* name;
+        bool tray_at_start;
+        bool tray_at_close;
+    };
+    const Case cases[] = {
+        {"tray after the program", false, true},
+        {"tray gone after the start", true, false},
+        {"tray throughout", true, true},
+        {"no tray", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program program;
+        program.write_school();
+        bool tray = c.tray_at_start;
+        program.services.tray_available = [&tray] { return tray; };
+        program.window.show();
+        program.start();
+        ASSERT_FALSE(program.ended());
+        EXPECT_TRUE(program.window.托盘图标1->isVisible());
+
+        tray = c.tray_at_close;
+        EXPECT_FALSE(program.window.close());
+        EXPECT_EQ(program.window.isVisible(), !c.tray_at_close);
+        EXPECT_EQ(program.window.isMinimized(), !c.tray_at_close);
+    }
+}
+
 // The current list file is created before anything reads it, so it shows in the
 // catalogue; empty folders leave only the four words.
 TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
