@@ -107,7 +107,8 @@ void initialise_system(MainWindow& window, WeatherSession& weather) {
     ProgramState& state = window.state();
     ProgramExit& program_exit = window.services().program_exit;
 
-    state.music_list_file = read_setting(state.base_dir, week_keys::listfile);
+    state.music_list_file =
+        music_list_file_on_disk(state.base_dir, read_setting(state.base_dir, week_keys::listfile));
     create_missing_music_list(state);
     load_music_list_catalogue(state);
     load_music_list(window);

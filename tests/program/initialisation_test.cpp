@@ -350,6 +350,22 @@ TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
 }
 
 // The guard counts the processes named exactly "quelv"; one of them is this copy.
+// week.ini from Windows may name "早操.emp" where the file is "早操.EMP": that
+// file is the current list, and no empty one is made beside it.
+TEST(Initialisation, TheListFileIsFoundWhateverTheCaseOfItsExtension) {
+    Program program;
+    program.write_school();
+    program.set_setting("listfile", "早操.emp");
+    program.dir.write("早操.EMP", text::to_gbk("00002\r\n/音乐/一.mp3\r\n/音乐/二.mp3\r\n"));
+    program.start();
+    ASSERT_FALSE(program.ended());
+    EXPECT_EQ(program.state->music_list_file, "早操.EMP");
+    EXPECT_EQ(program.state->music_list.items(), QStringList({"/音乐/一.mp3", "/音乐/二.mp3"}));
+    EXPECT_EQ(program.state->track_index, 2);
+    EXPECT_FALSE(QFile::exists(program.dir.file("早操.emp")));
+    EXPECT_EQ(program.state->music_list_names.items(), QStringList({"list.x.emp", "早操", "晨读"}));
+}
+
 TEST(Initialisation, SecondCopyEndsBeforeTheSettingsAreRead) {
     for (const int running : {1, 2, 3}) {
         SCOPED_TRACE(running);
