@@ -172,6 +172,15 @@ TEST_F(Audition, TheMusicListGoesOnAfterTheBellThatFollowsItsMusic) {
     EXPECT_EQ(timeline.last(), "08:00:50.000 play 音乐/一.mp3");
 }
 
+// A track that fails to start moves the list on by itself: nobody asked for
+// that, so the audition still has its second part.
+TEST_F(Audition, ATrackThatFailsDuringTheMusicKeepsTheSecondPart) {
+    player->fail(w.base.file("音乐/二.mp3"));
+    audition(*this, "放音乐+下课");
+    EXPECT_EQ(timeline, (QStringList{"07:59:50.000 play 音乐/二.mp3", "07:59:50.300 play 音乐/一.mp3",
+                                     "08:00:10.000 stop 音乐/一.mp3", "08:00:10.000 play 铃声/下课.mp3"}));
+}
+
 TEST_F(Audition, ARowNumberThatNamesNoDataRowPlaysNothing) {
     set_timetable(w.window, {{"09:00:00", "上课铃"}, {"10:00:00", "下课"}});
     for (const int row : {-1, 0, 3, 40}) {
