@@ -22,6 +22,22 @@ void load_music_list_catalogue(ProgramState& state) {
     }
 }
 
+QString music_list_file_on_disk(const QString& base_dir, const QString& file_name) {
+    const QString suffix = QStringLiteral(".emp");
+    if (!file_name.endsWith(suffix, Qt::CaseInsensitive) ||
+        QFileInfo::exists(base_dir + u'/' + file_name))
+        return file_name;
+    const QStringView stem = QStringView(file_name).chopped(suffix.size());
+    for (const QString& found : search_files(base_dir, suffix)) {
+        if (found.size() == file_name.size() && found.startsWith(stem)) return found;
+    }
+    return file_name;
+}
+
+QString music_list_file_name(const QString& base_dir, const QString& name) {
+    return music_list_file_on_disk(base_dir, name + QStringLiteral(".emp"));
+}
+
 void load_bell_names(ProgramState& state) {
     state.bell_names.clear();
     for (const QString& file_name :

@@ -10,6 +10,13 @@ inline const QString program_file_name = QStringLiteral("quelv");
 // music_list_names: the *.emp files of base_dir; "x.emp" gives "x", any other
 // name (such as "x.y.emp") is kept whole.
 void load_music_list_catalogue(ProgramState& state);
+// The file of a music list, relative to base_dir, as it is on disk: `file_name`
+// ("x.emp") itself, or when there is none the file whose name differs from it
+// only in the letter case of its ".emp" (lists copied from Windows). Any other
+// name is given back unchanged.
+QString music_list_file_on_disk(const QString& base_dir, const QString& file_name);
+// The file of the catalogue's list `name`: music_list_file_on_disk of name + ".emp".
+QString music_list_file_name(const QString& base_dir, const QString& name);
 
 // bell_names: the *.mp3 files of the bell folder, each cut before its first ".",
 // then the four special words; and bell_name_listing built from them, after a

@@ -47,10 +47,14 @@ void MainWindow::set_player(std::unique_ptr<MediaPlayer> player) { player_ = std
 
 void MainWindow::set_port(std::unique_ptr<SerialPort> port) { port_ = std::move(port); }
 
+bool MainWindow::tray_icon_seen() const {
+    return 托盘图标1->isVisible() && services_.tray_available();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // hide_main_window: bells, tasks and servers go on behind the tray icon. Where
-    // the desktop has no tray, a hidden window could never come back: minimise it.
-    if (services_.tray_available())
+    // hide_main_window: bells, tasks and servers go on behind the tray icon. While
+    // no icon can be seen, a hidden window could never come back: minimise it.
+    if (tray_icon_seen())
         hide();
     else
         showMinimized();

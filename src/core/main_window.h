@@ -17,7 +17,7 @@ struct PlatformServices;
 struct ProgramState;
 
 // MainWindow, caption "澄川铃声系统v2.0". Closing it only hides it (minimises it
-// where the desktop has no tray).
+// while no tray icon can be seen).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -39,6 +39,9 @@ public:
     void reload() {
         if (reload_hook_) reload_hook_();
     }
+    // 托盘图标1 is shown and the desktop has a tray to dock it in now: a tray
+    // may appear after the program has started, or go away while it runs.
+    bool tray_icon_seen() const;
 
     Ui::MainWindow ui;
     SecondTicker* 时钟1;  // ringing engine, while the timetable runs

@@ -42,13 +42,13 @@ void run_command(RemoteControl& remote, QTcpSocket& client, RemoteCommand comman
         state.amp_held_on = 0;
         send_relay_off(window);
         send_relay_query(window);
-        stop_all_playback(window);
+        stop_on_request(remote.playback());
         break;
     case RemoteCommand::anthem:
-        play_anthem(window);  // its wait goes on by itself
+        play_anthem(remote.playback());  // its wait goes on by itself
         break;
     case RemoteCommand::stop:
-        stop_all_playback(window);
+        stop_on_request(remote.playback());
         break;
     case RemoteCommand::music:
         play_music(remote.playback());

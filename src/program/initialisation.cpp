@@ -75,7 +75,9 @@ void show_tray_icon(MainWindow& window) {
     QSystemTrayIcon* tray = window.托盘图标1;
     tray->setIcon(QIcon(QStringLiteral(":/quelv.png")));
     tray->setToolTip(QStringLiteral("学校铃声系统"));
-    if (window.services().tray_available()) tray->show();
+    // Shown even before the desktop has a tray (a log-on start may come first):
+    // it docks once one appears.
+    tray->show();
 }
 
 void apply_timetable_state(MainWindow& window) {
@@ -105,7 +107,8 @@ void initialise_system(MainWindow& window, WeatherSession& weather) {
     ProgramState& state = window.state();
     ProgramExit& program_exit = window.services().program_exit;
 
-    state.music_list_file = read_setting(state.base_dir, week_keys::listfile);
+    state.music_list_file =
+        music_list_file_on_disk(state.base_dir, read_setting(state.base_dir, week_keys::listfile));
     create_missing_music_list(state);
     load_music_list_catalogue(state);
     load_music_list(window);

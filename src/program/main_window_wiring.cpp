@@ -23,7 +23,7 @@
 MainWindowWiring::MainWindowWiring(MainWindow& window, const RemotePorts& remote_ports)
     : playback(window), weather(window), ringing(playback, weather),
       remote(playback, weather, remote_ports) {
-    wire_transport(window);
+    wire_transport(playback);
     wire_music_list(playback);
     wire_requests(playback);
     wire_music_list_window(playback, weather);

@@ -59,6 +59,10 @@ void wire_audition(RingingSession& ringing) {
     MainWindow& window = ringing.window();
     QObject::connect(window.ui.高级表格1, &GridControl::cursor_moved, &ringing,
                      [&window] { select_main_grid_row(window); });
+    // The engine and the tray icon move the cursor without that event: a click on
+    // the cell they left it on moves nothing, and must select its row all the same.
+    QObject::connect(window.ui.高级表格1, &QTableWidget::cellPressed, &ringing,
+                     [&window] { select_main_grid_row(window); });
     QObject::connect(window.ui.异形框2, &QPushButton::clicked, &ringing,
                      [&ringing] { audition_selected_row(ringing); });
     window.ui.异形框2->setMouseTracking(true);

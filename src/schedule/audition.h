@@ -13,5 +13,6 @@ void select_main_grid_row(MainWindow& window);
 // of the main grid plays nothing.
 void audition_selected_row(RingingSession& ringing);
 
-// The grid's cursor moves, the click of 异形框2 and its balloon tip.
+// The grid's cursor moves and the clicks on its data rows, the click of 异形框2
+// and its balloon tip.
 void wire_audition(RingingSession& ringing);

@@ -219,6 +219,8 @@ QCoro::Task<> EntryRun::audition_part(QString part) const {
     } else if (part == word_music) {
         if (music_available()) start_music(false);
     } else if (part == word_radio) {
+        // As 开电台 plays it. It counts as a request, which ends this audition:
+        // nothing of it is left to come.
         play_timetable_station(ringing_->playback());
     }
 }

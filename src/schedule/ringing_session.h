@@ -23,7 +23,8 @@ public:
     // The number of the entry rung last: the waiting steps of an earlier entry
     // see that they have been superseded.
     quint64 entry_ticket = 0;
-    // The number of the audition started last: an earlier one gives way to it.
+    // The number of the audition started last, counted on at every start or stop
+    // that the user or a remote command asks for: an audition gives way to either.
     quint64 audition_ticket = 0;
     // The steps of the entry rung last. Until they are done the entry has not
     // set its own switch-off time: amp_off_time still belongs to a bell it stopped.

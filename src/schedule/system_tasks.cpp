@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/bell_list.h"
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
@@ -47,7 +48,7 @@ void switch_music_list(PlaybackSession& playback, const QString& item) {
     if (item.contains(u'/') || item.contains(u'\\')) return;
     MainWindow& window = playback.window();
     ProgramState& state = window.state();
-    state.music_list_file = item + QStringLiteral(".emp");
+    state.music_list_file = music_list_file_name(state.base_dir, item);
     write_setting(state.base_dir, week_keys::listfile, state.music_list_file);
     load_music_list(window);
     refill_music_list_window(playback);

@@ -2,6 +2,7 @@
 
 #include "core/main_window.h"
 #include "core/program_state.h"
+#include "sound/playback_session.h"
 #include "sound/transport.h"
 #include "sound/transport_looks.h"
 
@@ -14,7 +15,9 @@ constexpr int progress_period_ms = 100;
 
 }  // namespace
 
-QCoro::Task<> play_anthem(MainWindow& window) {
+QCoro::Task<> play_anthem(PlaybackSession& playback) {
+    playback.announce_request();
+    MainWindow& window = playback.window();
     ProgramState& state = window.state();
     stop_all_playback(window);
     state.playback_kind = PlaybackKind::anthem;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QListWidget>
 
+#include "core/bell_list.h"
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
@@ -11,7 +12,7 @@
 namespace {
 
 QString list_file_path(const ProgramState& state, const QString& name) {
-    return state.base_dir + u'/' + name + QStringLiteral(".emp");
+    return state.base_dir + u'/' + music_list_file_name(state.base_dir, name);
 }
 
 bool is_plain_name(const QString& name) {

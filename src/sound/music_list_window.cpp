@@ -111,6 +111,7 @@ void play_chosen_track(MusicListWindow& window) {
     QTreeWidget* view = window.ui.播放列表框;
     const int row = view->currentItem() ? view->indexOfTopLevelItem(view->currentItem()) : -1;
     if (state.music_list.empty() || row < 0 || !state.music_list.contains(row + 1)) return;
+    window.playback().announce_request();
     state.track_index = row + 1;
     state.playback_kind = PlaybackKind::music;
     state.current_media_path = state.music_list.at(state.track_index);

@@ -25,6 +25,14 @@ public:
     // servers set it when they are wired; next_station is its only caller.
     std::function<void()> stop_remote_sound;
 
+    // Said by every start or stop that the user or a remote command asks for,
+    // before it acts: what still waits to play on its own (an audition between
+    // its parts) must not come in after it.
+    void announce_request() { Q_EMIT request_announced(); }
+
+Q_SIGNALS:
+    void request_announced();
+
 private:
     MainWindow& window_;
 };

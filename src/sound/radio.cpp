@@ -21,6 +21,7 @@ void play_timetable_station(PlaybackSession& playback) {
     ProgramState& state = window.state();
     const int station = state.timetable_station;
     if (!state.station_urls.contains(station)) return;
+    playback.announce_request();
     stop_all_playback(window);
     show_radio_playing(window);
     state.playback_kind = PlaybackKind::station;
@@ -34,6 +35,7 @@ void next_station(PlaybackSession& playback) {
     const int count = state.station_urls.size();
     const int station = state.station_cursor == count && count > 0 ? 1 : state.station_cursor + 1;
     if (!state.station_urls.contains(station)) return;
+    playback.announce_request();
     state.station_cursor = station;
     window.ui.当前歌曲->setText(station_caption(state, station));
     if (playback.stop_remote_sound) playback.stop_remote_sound();

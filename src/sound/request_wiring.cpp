@@ -20,7 +20,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            request_song(playback_.window(), song_dialog_label);
+            request_song(playback_, song_dialog_label);
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -36,9 +36,9 @@ void wire_requests(PlaybackSession& playback) {
     MainWindow& window = playback.window();
     Ui::MainWindow& ui = window.ui;
     QObject::connect(ui.action_play_anthem, &QAction::triggered, &playback,
-                     [&window] { play_anthem(window); });
+                     [&playback] { play_anthem(playback); });
     QObject::connect(ui.action_request_song, &QAction::triggered, &playback,
-                     [&window] { request_song(window, song_dialog_menu); });
+                     [&playback] { request_song(playback, song_dialog_menu); });
     ui.当前歌曲->installEventFilter(new SongLabelEvents(playback));
     QObject::connect(ui.开电台, &QPushButton::clicked, &playback,
                      [&playback] { play_timetable_station(playback); });

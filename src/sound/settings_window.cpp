@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QRegularExpressionValidator>
 
+#include "core/bell_list.h"
 #include "core/main_window.h"
 #include "core/program_state.h"
 #include "core/remote_password.h"
@@ -81,7 +82,7 @@ void settings_window_created(SettingsWindow& window) {
 
     for (const QString& name : state.music_list_names.items())
         add_catalogue_item(ui.选择列表框1, name,
-                           name + QStringLiteral(".emp") == state.music_list_file);
+                           music_list_file_name(state.base_dir, name) == state.music_list_file);
     ui.编辑框4->set_text(read(week_keys::skin));
     ui.编辑框3->setText(state.weather_city);
     ui.编辑框6->clear();
@@ -165,7 +166,7 @@ void choose_current_music_list(SettingsWindow& window) {
     if (selected.isEmpty()) return;
     MainWindow& main_window = window.main_window();
     ProgramState& state = main_window.state();
-    state.music_list_file = selected.front()->text() + QStringLiteral(".emp");
+    state.music_list_file = music_list_file_name(state.base_dir, selected.front()->text());
     write_setting(state.base_dir, week_keys::listfile, state.music_list_file);
     load_music_list(main_window);
     refill_music_list_window(window.playback());

@@ -4,6 +4,7 @@
 #include "core/platform_services.h"
 #include "core/program_state.h"
 #include "platform/dialogs.h"
+#include "sound/playback_session.h"
 #include "sound/transport.h"
 #include "sound/transport_looks.h"
 
@@ -30,9 +31,11 @@ const FileDialogRequest song_dialog_label = song_dialog(
     QStringLiteral("电影文件|*.DAT;*.MPG;*.AVI;*.wmv;*.mpeg;*.m1v;*.mp2;*.rmvb;*.rm;*.flv;*.mp4;*.3gp|"
                    "音乐文件|*.MP3;*.WAV;*.WMA;*.midi;*.asf;*.wm;*.snd;*.au;*.mid"));
 
-QCoro::Task<> request_song(MainWindow& window, FileDialogRequest dialog) {
+QCoro::Task<> request_song(PlaybackSession& playback, FileDialogRequest dialog) {
+    MainWindow& window = playback.window();
     const QString path = window.services().file_dialogs.open(&window, dialog);
     if (path.isEmpty()) co_return;
+    playback.announce_request();
     ProgramState& state = window.state();
     window.ui.当前歌曲->setText(path.mid(path.lastIndexOf(u'/') + 1));
     state.current_media_path = path;

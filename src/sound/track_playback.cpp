@@ -38,6 +38,13 @@ void go_to_current_track(PlaybackSession& playback) {
     play_current_track(playback);
 }
 
+// The track after the current one (after the last, the first).
+void go_to_next_track(PlaybackSession& playback) {
+    ProgramState& state = playback.window().state();
+    state.track_index = state.track_index < state.music_list.size() ? state.track_index + 1 : 1;
+    go_to_current_track(playback);
+}
+
 }  // namespace
 
 QCoro::Task<> play_current_track(PlaybackSession& playback) {
@@ -68,22 +75,23 @@ QCoro::Task<> play_current_track(PlaybackSession& playback) {
             state.failed_track_count = 0;
         }
         // The next track's own wait judges it (and resets the count when it plays).
-        if (state.failed_track_count != 0) next_track(playback);
+        // Nobody asked for it: whatever waits to play goes on waiting.
+        if (state.failed_track_count != 0) go_to_next_track(playback);
     } else if (started == MediaPlayer::PlayState::playing) {
         state.failed_track_count = 0;
     }
 }
 
 void next_track(PlaybackSession& playback) {
-    ProgramState& state = playback.window().state();
-    if (state.music_list.empty()) return;
-    state.track_index = state.track_index < state.music_list.size() ? state.track_index + 1 : 1;
-    go_to_current_track(playback);
+    if (playback.window().state().music_list.empty()) return;
+    playback.announce_request();
+    go_to_next_track(playback);
 }
 
 void previous_track(PlaybackSession& playback) {
     ProgramState& state = playback.window().state();
     if (state.music_list.empty()) return;
+    playback.announce_request();
     state.track_index = state.track_index > 1 ? state.track_index - 1 : state.music_list.size();
     go_to_current_track(playback);
 }
@@ -107,6 +115,7 @@ void play_music(PlaybackSession& playback) {
     MainWindow& window = playback.window();
     ProgramState& state = window.state();
     if (state.music_list.empty() || state.track_index <= 0) return;
+    playback.announce_request();
     state.current_media_path = state.music_list.at(state.track_index);
     state.playback_kind = PlaybackKind::music;
     stop_all_playback(window);

@@ -12,12 +12,14 @@ class PlaybackSession;
 // tracks as the list holds have failed in a row). The task ends after that wait.
 QCoro::Task<> play_current_track(PlaybackSession& playback);
 // One track on (after the last, the first) or back (before the first, the last);
-// the index is saved before the track plays.
+// the index is saved before the track plays. Requests of the user or a remote
+// command.
 void next_track(PlaybackSession& playback);
 void previous_track(PlaybackSession& playback);
 // Moves the single selected item of the music-list window's 播放列表框 to the current track.
 void select_current_track(PlaybackSession& playback);
-// Menu item "放音乐": the current track as music, from the stopped state.
+// Menu item "放音乐": the current track as music, from the stopped state. A
+// request of the user or a remote command.
 void play_music(PlaybackSession& playback);
 // Every 100 ms of 时钟3: the progress bar follows the medium.
 void progress_tick(PlaybackSession& playback);

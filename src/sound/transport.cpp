@@ -5,6 +5,7 @@
 #include "core/program_state.h"
 #include "platform/media_player.h"
 #include "platform/text.h"
+#include "sound/playback_session.h"
 #include "sound/transport_looks.h"
 
 #include <QTimer>
@@ -29,6 +30,11 @@ void stop_all_playback(MainWindow& window) {
     window.时钟3->stop();
     window.ui.画板2->clear();
     window.ui.画板2->setText(QStringLiteral("00:00/0:00"));
+}
+
+void stop_on_request(PlaybackSession& playback) {
+    playback.announce_request();
+    stop_all_playback(playback.window());
 }
 
 void reset_radio_buttons(MainWindow& window) {

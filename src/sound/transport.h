@@ -5,6 +5,7 @@
 #include <qcorotask.h>
 
 class MainWindow;
+class PlaybackSession;
 
 // Driving the main window's player 播放器1 and its transport controls.
 
@@ -12,6 +13,9 @@ class MainWindow;
 // 时钟3 stopped and the time text "00:00/0:00". Closing the player ends its
 // medium, so the pending steps of an earlier start are dropped.
 void stop_all_playback(MainWindow& window);
+// 停止, or a remote command's stop: stop_all_playback as a request of the user
+// or the client.
+void stop_on_request(PlaybackSession& playback);
 // 开电台 shown, 选台 disabled, then stop_player.
 void reset_radio_buttons(MainWindow& window);
 // Stop, then close the player; no look, timer or progress change.

@@ -1,6 +1,7 @@
 #include "sound/transport_wiring.h"
 
 #include "core/main_window.h"
+#include "sound/playback_session.h"
 #include "sound/player_context_menu.h"
 #include "sound/transport.h"
 
@@ -28,10 +29,11 @@ private:
 
 }  // namespace
 
-void wire_transport(MainWindow& window) {
+void wire_transport(PlaybackSession& playback) {
+    MainWindow& window = playback.window();
     Ui::MainWindow& ui = window.ui;
-    QObject::connect(ui.停止按钮, &QPushButton::clicked, &window,
-                     [&window] { stop_all_playback(window); });
+    QObject::connect(ui.停止按钮, &QPushButton::clicked, &playback,
+                     [&playback] { stop_on_request(playback); });
     QObject::connect(ui.播放按钮, &QPushButton::clicked, &window,
                      [&window] { resume_playback(window); });
     QObject::connect(ui.暂停按钮, &QPushButton::clicked, &window,

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -71,17 +72,25 @@ TEST(MainWindow, HasTheMenusInOrder) {
     EXPECT_EQ(items("托盘"), QStringList({"帮助", "关于", "退出"}));
 }
 
-// Without a tray nothing could bring a hidden window back: it is minimised instead.
-TEST(MainWindow, ClosingHidesOrWithoutATrayMinimises) {
-    for (const bool tray : {true, false}) {
-        SCOPED_TRACE(tray ? "tray" : "no tray");
+// Without an icon in a tray nothing could bring a hidden window back: it is
+// minimised instead.
+TEST(MainWindow, ClosingHidesOrWithoutATrayIconMinimises) {
+    struct Case {
+        bool tray;
+        bool icon_shown;
+        bool hidden;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false},
+                         Case{true, false, false}, Case{false, false, false}}) {
+        SCOPED_TRACE(std::string(c.tray ? "tray" : "no tray") + (c.icon_shown ? ", icon" : ""));
         TestWindow f;
-        f.services.tray_available = [tray] { return tray; };
+        f.services.tray_available = [&c] { return c.tray; };
+        f.window.托盘图标1->setVisible(c.icon_shown);
         f.window.show();
         EXPECT_TRUE(f.window.isVisible());
         EXPECT_FALSE(f.window.close());
-        EXPECT_EQ(f.window.isVisible(), !tray);
-        EXPECT_EQ(f.window.isMinimized(), !tray);
+        EXPECT_EQ(f.window.isVisible(), !c.hidden);
+        EXPECT_EQ(f.window.isMinimized(), !c.hidden);
     }
 }
 

@@ -269,6 +269,39 @@ TEST(Initialisation, StartUpBringsTheInstallationIntoStateAndWindow) {
     EXPECT_EQ(program.lamp(), windows_colour::green);
 }
 
+// Started at log-on, the program may come before the desktop's tray, or the tray
+// may go away while it runs: the icon is shown either way (it docks when a tray
+// comes), and closing hides the window only while the icon can be seen.
+TEST(Initialisation, TheTrayIconComesWhicheverStartsFirst) {
+    struct Case {
+        const char* name;
+        bool tray_at_start;
+        bool tray_at_close;
+    };
+    const Case cases[] = {
+        {"tray after the program", false, true},
+        {"tray gone after the start", true, false},
+        {"tray throughout", true, true},
+        {"no tray", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program program;
+        program.write_school();
+        bool tray = c.tray_at_start;
+        program.services.tray_available = [&tray] { return tray; };
+        program.window.show();
+        program.start();
+        ASSERT_FALSE(program.ended());
+        EXPECT_TRUE(program.window.托盘图标1->isVisible());
+
+        tray = c.tray_at_close;
+        EXPECT_FALSE(program.window.close());
+        EXPECT_EQ(program.window.isVisible(), !c.tray_at_close);
+        EXPECT_EQ(program.window.isMinimized(), !c.tray_at_close);
+    }
+}
+
 // The current list file is created before anything reads it, so it shows in the
 // catalogue; empty folders leave only the four words.
 TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
@@ -317,6 +350,22 @@ TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
 }
 
 // The guard counts the processes named exactly "quelv"; one of them is this copy.
+// week.ini from Windows may name "早操.emp" where the file is "早操.EMP": that
+// file is the current list, and no empty one is made beside it.
+TEST(Initialisation, TheListFileIsFoundWhateverTheCaseOfItsExtension) {
+    Program program;
+    program.write_school();
+    program.set_setting("listfile", "早操.emp");
+    program.dir.write("早操.EMP", text::to_gbk("00002\r\n/音乐/一.mp3\r\n/音乐/二.mp3\r\n"));
+    program.start();
+    ASSERT_FALSE(program.ended());
+    EXPECT_EQ(program.state->music_list_file, "早操.EMP");
+    EXPECT_EQ(program.state->music_list.items(), QStringList({"/音乐/一.mp3", "/音乐/二.mp3"}));
+    EXPECT_EQ(program.state->track_index, 2);
+    EXPECT_FALSE(QFile::exists(program.dir.file("早操.emp")));
+    EXPECT_EQ(program.state->music_list_names.items(), QStringList({"list.x.emp", "早操", "晨读"}));
+}
+
 TEST(Initialisation, SecondCopyEndsBeforeTheSettingsAreRead) {
     for (const int running : {1, 2, 3}) {
         SCOPED_TRACE(running);

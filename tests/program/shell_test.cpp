@@ -34,7 +34,9 @@ namespace {
 class Shell {
 public:
     Shell() : wiring(equipped(w)) {
+        // A desktop with a tray, and the icon in it as the initialisation shows it.
         w.services.tray_available = [] { return true; };
+        w.window.托盘图标1->show();
         w.services.url_opener.start = [this](const QString& program, const QString& argument) {
             launched << program << argument;
             return true;

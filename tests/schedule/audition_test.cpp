@@ -4,6 +4,7 @@
 
 #include "core/grid_control.h"
 #include "school_day.h"
+#include "support/grid_input.h"
 #include "sound/music_list_wiring.h"
 
 #include <QTimer>
@@ -171,6 +172,15 @@ TEST_F(Audition, TheMusicListGoesOnAfterTheBellThatFollowsItsMusic) {
     EXPECT_EQ(timeline.last(), "08:00:50.000 play 音乐/一.mp3");
 }
 
+// A track that fails to start moves the list on by itself: nobody asked for
+// that, so the audition still has its second part.
+TEST_F(Audition, ATrackThatFailsDuringTheMusicKeepsTheSecondPart) {
+    player->fail(w.base.file("音乐/二.mp3"));
+    audition(*this, "放音乐+下课");
+    EXPECT_EQ(timeline, (QStringList{"07:59:50.000 play 音乐/二.mp3", "07:59:50.300 play 音乐/一.mp3",
+                                     "08:00:10.000 stop 音乐/一.mp3", "08:00:10.000 play 铃声/下课.mp3"}));
+}
+
 TEST_F(Audition, ARowNumberThatNamesNoDataRowPlaysNothing) {
     set_timetable(w.window, {{"09:00:00", "上课铃"}, {"10:00:00", "下课"}});
     for (const int row : {-1, 0, 3, 40}) {
@@ -239,6 +249,28 @@ TEST_F(Audition, ALaterAuditionEndsAnEarlierOne) {
     EXPECT_EQ(timeline, (QStringList{"07:59:50.000 play 铃声/上课铃.mp3",
                                      "07:59:51.000 stop 铃声/上课铃.mp3",
                                      "07:59:51.000 play 铃声/放学.MP3"}));
+}
+
+// The engine leaves the cursor on the row it rang, without the cursor event: a
+// click on that row then selects it all the same, and 试听 plays it.
+TEST_F(Audition, AClickOnTheRowThatRangSelectsIt) {
+    wire_audition(ringing);
+    GridControl* grid = w.window.ui.高级表格1;
+    set_timetable(w.window, {{"08:00:00", "上课铃"}, {"09:00:00", "下课"}});
+    click_cell(*grid, 2, 0);
+    ASSERT_EQ(state.selected_grid_row, 2);
+    w.window.时钟1->start();
+    w.scheduler.advance_to(QDateTime(tuesday, QTime(8, 0, 10)));
+    ASSERT_EQ(grid->cursor_row(), 1);
+    ASSERT_EQ(grid->background(1, 0), 255);
+
+    click_cell(*grid, 1, 0);
+    EXPECT_EQ(state.selected_grid_row, 1);
+    EXPECT_EQ(grid->background(1, 0), 65280);
+    EXPECT_EQ(grid->background(2, 0), 12607488);
+    player->started.clear();
+    w.window.ui.异形框2->click();
+    EXPECT_EQ(player->started, QStringList{w.base.file("铃声/上课铃.mp3")});
 }
 
 TEST_F(Audition, MovingTheCursorPaintsItsRowGreenAndSelectsIt) {

@@ -297,6 +297,17 @@ TEST_F(ClockTickTest, SwitchesTheMusicList) {
     EXPECT_EQ(view->topLevelItem(0)->text(0), "/音乐/一.mp3");
 }
 
+// A list copied from Windows may end in ".EMP": the task switches to that file.
+TEST_F(ClockTickTest, SwitchesToAListWhoseExtensionIsNotLowerCase) {
+    w.base.write("早操.EMP", text::to_gbk("00001\r\n/音乐/一.mp3\r\n"));
+    w.state.music_list_file = "list.emp";
+    set_tasks(w.state, {{"切换音乐列表", "每天", "2026-03-01", "08:00:00", "早操"}});
+    run_second(at(monday, "08:00:00"));
+    EXPECT_EQ(w.state.music_list_file, "早操.EMP");
+    EXPECT_EQ(read_setting(w.state.base_dir, week_keys::listfile), "早操.EMP");
+    EXPECT_EQ(w.state.music_list.items(), QStringList{"/音乐/一.mp3"});
+}
+
 // A list lives in the installation folder: an item naming a path leaves all as it was.
 TEST_F(ClockTickTest, MusicListOutsideTheFolderChangesNothing) {
     w.state.music_list_file = "list.emp";

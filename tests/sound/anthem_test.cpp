@@ -40,7 +40,7 @@ TEST_F(Anthem, PlaysOverAMusicListWhichDoesNotGoOnAfterIt) {
     ASSERT_EQ(song(), "一.mp3");
     player->calls.clear();
 
-    play_anthem(w.window);
+    play_anthem(playback);
     EXPECT_EQ(player->calls, (QStringList{"stop", "close", "url " + anthem, "play"}));
     EXPECT_EQ(w.state.playback_kind, PlaybackKind::anthem);
     EXPECT_EQ(w.state.current_media_path, anthem);
@@ -61,7 +61,7 @@ TEST_F(Anthem, PlaysOverAMusicListWhichDoesNotGoOnAfterIt) {
 TEST_F(Anthem, AMissingAnthemSetsAllButTheLength) {
     set_media_length(w.window, 12);
     player->fail(anthem);
-    play_anthem(w.window);
+    play_anthem(playback);
     w.scheduler.advance(300);
     EXPECT_EQ(song(), "升旗音乐");
     EXPECT_EQ(w.state.media_length, 12);
@@ -71,7 +71,7 @@ TEST_F(Anthem, AMissingAnthemSetsAllButTheLength) {
 
 // Stopped within its first 300 ms, the anthem names nothing over what came next.
 TEST_F(Anthem, AStartInItsFirstMomentKeepsItsOwnName) {
-    play_anthem(w.window);
+    play_anthem(playback);
     w.scheduler.advance(100);
     w.window.ui.当前歌曲->setText("台1-播电台");
     start_medium(w.window, "http://127.0.0.1:8000/1.mp3");

@@ -9,7 +9,9 @@
 #include <QTest>
 #include <csignal>
 
+#include "core/bell_list.h"
 #include "core/main_window.h"
+#include "core/settings.h"
 #include "platform/text.h"
 #include "sound/music_list_catalogue.h"
 #include "sound/music_list_file.h"
@@ -362,4 +364,45 @@ TEST_F(CatalogueTest, DeleteRemovesTheCurrentItemsList) {
     EXPECT_EQ(files(), QStringList{u"a.emp"_s});
     EXPECT_EQ(state.music_list_file, u"list.emp"_s);
     EXPECT_EQ(state.music_list.items(), QStringList{u"/m/x.mp3"_s});
+}
+
+// A list copied from Windows may end in ".EMP": chosen, used and deleted by its
+// catalogue name, it is that file that is read, written and deleted, and no
+// second, empty list of the same name appears beside it.
+TEST_F(MusicListTest, AListWhoseExtensionIsNotLowerCaseKeepsItsFileName) {
+    make_list(1, {u"/m/x.mp3"_s});
+    base.write(u"早操.EMP"_s, list_bytes(2, {u"/m/一.mp3"_s, u"/m/二.mp3"_s}));
+    load_music_list_catalogue(state);
+    ASSERT_EQ(state.music_list_names.items(), (QStringList{u"list"_s, u"早操"_s}));
+    auto files = [this] { return QDir(base.path()).entryList({u"*"_s}, QDir::Files); };
+
+    SettingsWindow* settings = open_settings_window(playback, weather);
+    QListWidget* box = settings->ui.选择列表框1;
+    box->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(state.music_list_file, u"早操.EMP"_s);
+    EXPECT_EQ(read_setting(state.base_dir, week_keys::listfile), u"早操.EMP"_s);
+    EXPECT_EQ(state.music_list.items(), (QStringList{u"/m/一.mp3"_s, u"/m/二.mp3"_s}));
+    EXPECT_EQ(state.track_index, 2);
+
+    services.dialogs.open_files = [](QWidget*, const QString&, const QString&) {
+        return QStringList{u"/m/三.mp3"_s};
+    };
+    open()->ui.异形框1->click();
+    EXPECT_EQ(base.read(u"早操.EMP"_s),
+              list_bytes(2, {u"/m/一.mp3"_s, u"/m/二.mp3"_s, u"/m/三.mp3"_s}));
+    settings->close();
+    settings = open_settings_window(playback, weather);
+    box = settings->ui.选择列表框1;
+    EXPECT_EQ(box->item(1)->checkState(), Qt::Checked);
+
+    // 添加 with its name finds the list there already.
+    services.dialogs.input_text = [](QWidget*, const QString&, const QString&, const QString&) {
+        return std::optional<QString>(u"早操"_s);
+    };
+    settings->ui.按钮4->click();
+    EXPECT_EQ(files(), (QStringList{u"list.emp"_s, u"week.ini"_s, u"早操.EMP"_s}));
+
+    box->setCurrentRow(1);
+    settings->ui.按钮5->click();
+    EXPECT_EQ(files(), (QStringList{u"list.emp"_s, u"week.ini"_s}));
 }

@@ -3,6 +3,7 @@
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
+#include "sound/playback_session.h"
 #include "sound/transport.h"
 #include "sound/transport_looks.h"
 #include "support/scripted_media_player.h"
@@ -27,6 +28,7 @@ protected:
 
     TestWindow w;
     ScriptedMediaPlayer* player = install_scripted_player(w.window);
+    PlaybackSession playback{w.window};
     QString answer;  // what the user chooses; "" cancels
     QList<FileDialogRequest> requests;
 };
@@ -57,7 +59,7 @@ TEST_F(SongRequest, ACancelledDialogChangesNothing) {
     w.window.ui.当前歌曲->setText("一.mp3");
     player->calls.clear();
 
-    request_song(w.window, song_dialog_menu);
+    request_song(playback, song_dialog_menu);
     w.scheduler.advance(1000);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].name, "通用对话框3");
@@ -83,7 +85,7 @@ TEST_F(SongRequest, TheChosenFilePlaysAsASingleItem) {
         player->calls.clear();
         player->set_duration(c.chosen, "61.9");
         answer = c.chosen;
-        request_song(w.window, song_dialog_label);
+        request_song(playback, song_dialog_label);
         EXPECT_EQ(requests.last().name, "通用对话框1");
         EXPECT_EQ(song(), c.shown);
         EXPECT_EQ(w.state.current_media_path, c.chosen);

@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "platform/video_panel.h"
 #include "sound/media_player_setup.h"
+#include "sound/playback_session.h"
 #include "sound/transport_looks.h"
 #include "sound/transport_wiring.h"
 #include "support/media_files.h"
@@ -44,6 +45,7 @@ protected:
 
     TestWindow w;
     ScriptedMediaPlayer* player;
+    PlaybackSession playback{w.window};
 };
 
 // The six buttons in the order of the look table.
@@ -172,7 +174,7 @@ TEST_F(Transport, TimeTextShowsTheLengthInMinutesAndSeconds) {
 }
 
 TEST_F(Transport, MovingTheBarSeeksUnlessThePlayerIsReady) {
-    wire_transport(window());
+    wire_transport(playback);
     set_media_length(window(), 100);
     struct Case {
         const char* name;
@@ -209,7 +211,7 @@ TEST_F(Transport, MovingTheBarSeeksUnlessThePlayerIsReady) {
 }
 
 TEST_F(Transport, TheTicksOwnPositionDoesNotSeek) {
-    wire_transport(window());
+    wire_transport(playback);
     set_media_length(window(), 100);
     player->set_url(QStringLiteral("/a.mp3"));
     player->play();
@@ -246,7 +248,7 @@ TEST_F(Transport, ReadMediaDurationKeepsTheMaximumWithoutAMedium) {
 }
 
 TEST_F(Transport, VolumeMuteAndVideoAreaFollowTheirControls) {
-    wire_transport(window());
+    wire_transport(playback);
     player->set_url(QStringLiteral("/a.mp3"));
     player->play();
 
@@ -273,7 +275,7 @@ void double_click(QWidget* widget) {
 }
 
 TEST_F(Transport, DoubleClickOnTheVideoAreaTogglesFullScreen) {
-    wire_transport(window());
+    wire_transport(playback);
     double_click(ui().图片框2);
     EXPECT_TRUE(player->full_screen());
     double_click(ui().图片框2);
@@ -313,7 +315,7 @@ void choose(QWidget* area, const QString& text) {
 }
 
 TEST_F(Transport, TheVideoAreaHasThePlayersContextMenu) {
-    wire_transport(window());
+    wire_transport(playback);
     window().show();
     QWidget* area = ui().图片框2;
     start_medium(window(), QStringLiteral("/a.mp3"));
@@ -394,12 +396,13 @@ protected:
 
     RealTransport() {
         install_media_player(window, mpv_test_options());
-        wire_transport(window);
+        wire_transport(playback);
     }
 
     TestWindow w;
     ProgramState& state = w.state;
     MainWindow& window = w.window;
+    PlaybackSession playback{window};
     TempDir dir;
 };
 
