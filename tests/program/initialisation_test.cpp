@@ -460,6 +460,44 @@ TEST(Initialisation, ReloadAskedOfTheWindowIsTheWholeReload) {
     EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
 }
 
+// An upload reloads the program with every chunk it sends. A reload at any
+// moment before a row's second, also once that second has begun while the GUI
+// thread was too busy to hand it over, leaves the row its bell.
+TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
+    struct Case {
+        const char* reloaded_at;
+        int held_ms;  // the clock runs on while the ticker's wake waits
+    };
+    const Case cases[] = {
+        {"08:44:59.000", 0}, {"08:44:59.500", 0},   {"08:44:59.990", 0},
+        {"08:45:00.000", 0}, {"08:45:00.500", 500}, {"08:45:00.990", 990},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reloaded_at);
+        Program program;
+        program.write_school();
+        program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 58)));
+        MainWindowWiring wiring(program.window);
+        {
+            CurrentDirectory here(program.dir.path());
+            main_window_created(program.window, wiring.weather);
+        }
+        ASSERT_FALSE(program.ended());
+
+        const QTime moment = QTime::fromString(c.reloaded_at, "HH:mm:ss.zzz");
+        program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), moment.addMSecs(-c.held_ms)));
+        program.clock.add_milliseconds(c.held_ms);
+        program.window.reload();
+        EXPECT_EQ(program.state->last_rung_row, 1);
+        program.scheduler.advance(2000);
+
+        // 08:45:00 下课 is row 3.
+        EXPECT_EQ(program.state->last_rung_row, 3);
+        EXPECT_EQ(program.window.ui.当前歌曲->text(), "下课");
+        EXPECT_EQ(program.window.ui.高级表格1->background(3, 0), 255);
+    }
+}
+
 // The sessions go before the window they were made for: what the window still
 // does afterwards (its menu, its timers, its label) reaches none of them.
 TEST(Initialisation, AWindowThatOutlivesItsWiringNoLongerReachesItsSessions) {
