@@ -48,13 +48,29 @@ QString system_database_path(MainWindow& window) {
     return window.state().base_dir + QStringLiteral("/sys.mdb");
 }
 
+namespace {
+
+// An Access file found at `path` is converted first, after removing what a
+// killed conversion left.
+void convert_access_file(const PlatformServices& services, const QString& path) {
+    remove_import_leftovers(path);
+    if (is_access_file(path))
+        import_access_database(services.access_converter, path,
+                               services.install.database_password);
+}
+
+}  // namespace
+
 void open_system_database(MainWindow& window, Database& connection) {
     const QString path = system_database_path(window);
-    const PlatformServices& services = window.services();
-    const QString& password = services.install.database_password;
-    remove_import_leftovers(path);
-    if (is_access_file(path)) import_access_database(services.access_converter, path, password);
-    connection.open(path, password);
+    convert_access_file(window.services(), path);
+    connection.open(path, window.services().install.database_password);
+}
+
+DatabaseOpening open_system_database_to_read(MainWindow& window, Database& connection) {
+    const QString path = system_database_path(window);
+    convert_access_file(window.services(), path);
+    return connection.open_to_read(path, window.services().install.database_password);
 }
 
 void load_system_tasks(MainWindow& window, Database& connection) {

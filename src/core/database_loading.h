@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/database.h"
+
 #include <QString>
 
-class Database;
 class MainWindow;
 
 // base_dir + "/sys.mdb"
@@ -12,6 +13,9 @@ QString system_database_path(MainWindow& window);
 // there is converted first, after removing what a killed conversion left. The
 // result is not looked at here: a file that cannot be opened shows at load_timetable.
 void open_system_database(MainWindow& window, Database& connection);
+// The same for a load (start-up or reload), without waiting for a lock: busy
+// while another program holds sys.mdb locked, and the caller tries again later.
+DatabaseOpening open_system_database_to_read(MainWindow& window, Database& connection);
 
 // Table 系统任务 into the five task arrays, in the table's own order. A table
 // that cannot be read loads as no tasks.

@@ -81,6 +81,8 @@ struct ProgramState {
     // Shown by the main window: 多功能条1's maximum and 标签3.
     int media_length = 0;   // whole seconds of the medium whose length was read last
     QString forecast_line;  // today's and tomorrow's weather, "" when there is none
+    // A start-up or reload waits while another program holds sys.mdb locked.
+    bool waiting_for_database = false;
 };
 
 // Creates the empty state holding the given speech engine.

@@ -58,29 +58,59 @@ bool lay_out(sqlite3* handle, const QString& password) {
     return ok;
 }
 
-}  // namespace
-
-Database::~Database() { close(); }
-
-bool Database::open(const QString& path, const QString& password) {
-    close();
-    if (password.isEmpty() || !QFileInfo(path).isFile()) return false;
+// An existing file, opened without reading it yet; nullptr when there is none.
+sqlite3* open_existing(const QString& path, const QString& password) {
+    if (password.isEmpty() || !QFileInfo(path).isFile()) return nullptr;
     sqlite3* handle = nullptr;
     // Without SQLITE_OPEN_CREATE a missing file stays missing.
     const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
                                        SQLITE_OPEN_READWRITE, nullptr);
     if (result != SQLITE_OK) {
         sqlite3_close(handle);
-        return false;
+        return nullptr;
     }
+    return handle;
+}
+
+bool is_ours(sqlite3* handle, const QString& password) {
+    return read_layout_version(handle) == Database::layout_version &&
+           stored_password_matches(handle, password);
+}
+
+}  // namespace
+
+Database::~Database() { close(); }
+
+bool Database::open(const QString& path, const QString& password) {
+    close();
+    sqlite3* handle = open_existing(path, password);
+    if (!handle) return false;
     sqlite3_busy_timeout(handle, busy_wait_ms);
-    if (read_layout_version(handle) != layout_version ||
-        !stored_password_matches(handle, password)) {
+    if (!is_ours(handle, password)) {
         sqlite3_close(handle);
         return false;
     }
     handle_ = handle;
     return true;
+}
+
+DatabaseOpening Database::open_to_read(const QString& path, const QString& password) {
+    close();
+    sqlite3* handle = open_existing(path, password);
+    if (!handle) return DatabaseOpening::refused;
+    // No busy wait: the caller tries again later rather than hold its thread. The
+    // transaction takes the read lock at the first read and keeps it until close.
+    sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+    if (read_layout_version(handle) < 0 && (sqlite3_errcode(handle) & 0xff) == SQLITE_BUSY) {
+        sqlite3_close(handle);
+        return DatabaseOpening::busy;
+    }
+    if (!is_ours(handle, password)) {
+        sqlite3_close(handle);
+        return DatabaseOpening::refused;
+    }
+    handle_ = handle;
+    return DatabaseOpening::opened;
 }
 
 void Database::close() {

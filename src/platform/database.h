@@ -5,6 +5,13 @@
 
 struct sqlite3;
 
+// How an opening for a load ended.
+enum class DatabaseOpening {
+    opened,
+    busy,     // another connection holds the file locked: try again later
+    refused,  // missing, not a database of this system, or another password
+};
+
 // A connection to the system's database file (SQLite). The file carries a salted
 // hash of its password and its layout version (PRAGMA user_version).
 class Database {
@@ -19,6 +26,11 @@ public:
     // Opens an existing database file of this system whose stored hash matches
     // `password`. Never creates a file; an empty password opens nothing.
     bool open(const QString& path, const QString& password);
+    // Opens as open() does, for one load that only reads, without waiting for a
+    // lock: busy while another connection holds the file locked. Once opened,
+    // the connection keeps the file in one state, that no writer can change,
+    // until close().
+    DatabaseOpening open_to_read(const QString& path, const QString& password);
     bool is_open() const { return handle_ != nullptr; }
     void close();
 

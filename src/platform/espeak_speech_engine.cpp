@@ -33,6 +33,7 @@ private:
         QString text;
         std::uint64_t generation = 0;
         QString path;
+        int readings_left = 0;  // this one included
     };
 
     bool playing_stale() const {
@@ -44,6 +45,8 @@ private:
     SoundClipPlayer& player();
     void write_file(FileJob& job);
     void start(const Queued& queued);
+    void reading_ended(bool completed);
+    void play_reading();
     void finish_playing();
 
     EspeakSpeechEngine& engine_;
@@ -71,8 +74,7 @@ void EspeakSpeechEngine::Worker::run() {
         if (player_events) {
             for (const SoundClipPlayer::Ended& ended : player().take_ended()) {
                 if (playing_.clip == 0 || ended.clip != playing_.clip) continue;
-                if (ended.completed) Q_EMIT engine_.spoken(playing_.text);
-                finish_playing();
+                reading_ended(ended.completed);
             }
         }
         if (playing_stale()) {
@@ -149,13 +151,28 @@ void EspeakSpeechEngine::Worker::start(const Queued& queued) {
         return;
     }
     file.close();
-    const std::int64_t clip = player().play(path);
-    if (clip == 0) {
-        QFile::remove(path);
+    playing_ = {0, queued.text, queued.generation, path, queued.readings};
+    play_reading();
+}
+
+// The same sound again while readings are left; a reading that failed or was cut
+// ends the entry, so that a broken sound output cannot spin through the count.
+void EspeakSpeechEngine::Worker::reading_ended(bool completed) {
+    if (completed) Q_EMIT engine_.spoken(playing_.text);
+    if (completed && --playing_.readings_left > 0 && !playing_stale()) {
+        play_reading();
+    } else {
+        finish_playing();
+    }
+}
+
+void EspeakSpeechEngine::Worker::play_reading() {
+    playing_.clip = player().play(playing_.path);
+    if (playing_.clip == 0) {
+        finish_playing();
         return;
     }
-    playing_ = {clip, queued.text, queued.generation, path};
-    Q_EMIT engine_.speaking(queued.text);
+    Q_EMIT engine_.speaking(playing_.text);
 }
 
 void EspeakSpeechEngine::Worker::finish_playing() {
@@ -177,10 +194,13 @@ EspeakSpeechEngine::~EspeakSpeechEngine() {
     thread_.join();
 }
 
-void EspeakSpeechEngine::speak(const QString& text) {
+void EspeakSpeechEngine::speak(const QString& text) { speak_repeatedly(text, 1); }
+
+void EspeakSpeechEngine::speak_repeatedly(const QString& text, int times) {
+    if (times < 1) return;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({text, generation_});
+        queue_.push_back({text, generation_, times});
     }
     wakeup_.notify_one();
 }

@@ -26,13 +26,14 @@ public:
     ~EspeakSpeechEngine() override;
 
     void speak(const QString& text) override;
+    void speak_repeatedly(const QString& text, int times) override;
     void speak_to_file(const QString& text, const QString& wav_path,
                        std::function<void(bool written)> done) override;
     void stop() override;
     void reset() override;
 
 Q_SIGNALS:
-    // Both are emitted on the worker thread.
+    // Both are emitted on the worker thread, once for each reading.
     void speaking(const QString& text);  // its sound has started
     void spoken(const QString& text);    // its sound has played to the end
 
@@ -40,6 +41,7 @@ private:
     struct Queued {
         QString text;
         std::uint64_t generation;
+        int readings;
     };
     struct FileJob;
     class Worker;

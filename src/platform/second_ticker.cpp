@@ -20,25 +20,29 @@ void SecondTicker::set_handler(Handler handler) { handler_ = std::move(handler);
 void SecondTicker::start() {
     if (active_) return;
     active_ = true;
+    // Stopped since the last wake: the stop has not taken effect, and the coming
+    // wake hands over every second owed.
+    if (wake_pending_) return;
+    ++generation_;  // a catch-up under way (a stop and start inside the handler) ends
     last_second_ = whole_second(clock_.now());
     schedule_next();
 }
 
-void SecondTicker::stop() {
-    active_ = false;
-    ++generation_;  // a wake already scheduled finds itself stale
-}
+void SecondTicker::stop() { active_ = false; }
 
 void SecondTicker::schedule_next() {
     const int into_second = clock_.now().time().msec();
     // Wake just after the boundary so that the clock already reads the new second.
     const int delay = 1000 - into_second + 1;
     const quint64 generation = generation_;
+    wake_pending_ = true;
     scheduler_.after(delay, this, [this, generation] { wake(generation); });
 }
 
 void SecondTicker::wake(quint64 generation) {
-    if (!active_ || generation != generation_) return;
+    if (generation != generation_) return;
+    wake_pending_ = false;
+    if (!active_) return;  // the stop takes effect here
     const QDateTime now = whole_second(clock_.now());
     const qint64 gap = last_second_.secsTo(now);
     if (gap >= 1 && gap <= catch_up_limit) {

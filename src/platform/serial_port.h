@@ -21,7 +21,9 @@ public:
     // port leaves it open and usable.
     virtual void start() = 0;
     virtual void stop() = 0;
-    // Writes the bytes as they are; on a closed port they go nowhere.
+    // Writes the bytes as they are. A closed port is started first, so that a
+    // device that appeared since the last start gets them; when it still cannot
+    // be opened they go nowhere.
     virtual void send(const QByteArray& bytes) = 0;
 
 Q_SIGNALS:

@@ -10,6 +10,10 @@ public:
     virtual ~SpeechEngine() = default;
     // Queues the text and returns at once; texts are spoken in the order given.
     virtual void speak(const QString& text) = 0;
+    // Queues the text to be read `times` times in a row, as one entry that is read
+    // again each time a reading has finished: any count is handed over at once and
+    // holds no copies. A count below 1 queues nothing.
+    virtual void speak_repeatedly(const QString& text, int times) = 0;
     // Writes the spoken text as a WAV file, replacing a file already there. Returns
     // at once; `done` runs later, on the thread that made the engine, with whether
     // the file was written. An engine destroyed first never runs it.

@@ -35,6 +35,8 @@ void SystemSerialPort::stop() {
 }
 
 void SystemSerialPort::send(const QByteArray& bytes) {
+    // A board plugged in (or in again) since the last start gets its code.
+    if (!port_.isOpen()) start();
     if (port_.isOpen()) port_.write(bytes);
 }
 

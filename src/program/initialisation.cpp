@@ -18,13 +18,19 @@
 #include "sound/music_list_file.h"
 #include "sound/relay.h"
 #include "sound/weather.h"
+#include "sound/weather_session.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSystemTrayIcon>
 
+#include <qcorotask.h>
+
 namespace {
+
+const QString kept_timetable_message = QStringLiteral(
+    "对不起，数据库《sys.mdb》正被其他程序占用，无法重新加载，系统仍按原来的作息表运行！");
 
 // A missing current list is created holding only the index line of track 1.
 // Only a music list's name is created, so a hand-edited listfile cannot reach
@@ -91,6 +97,48 @@ void apply_timetable_state(MainWindow& window) {
     }
 }
 
+// The reload's own steps before the initialisation.
+void stop_timetable_and_clear_grid(MainWindow& window) {
+    window.时钟1->stop();
+    GridControl* grid = window.ui.高级表格1;
+    grid->reset();
+    grid->set_row_count(1);  // the header row
+    grid->set_text(0, 0, QStringLiteral("播放类型"));
+    grid->set_text(0, 1, QStringLiteral("时间"));
+}
+
+// Opens sys.mdb for a load, trying again while another program holds it locked.
+// The waits hang on the weather session, which goes before the window.
+QCoro::Task<DatabaseOpening> open_when_readable(MainWindow& window, WeatherSession& weather,
+                                                Database& connection) {
+    DatabaseOpening opening = open_system_database_to_read(window, connection);
+    window.state().waiting_for_database = opening == DatabaseOpening::busy;
+    for (int waited = 0; opening == DatabaseOpening::busy && waited < database_wait_ms;
+         waited += database_retry_ms) {
+        co_await window.services().scheduler.delay(database_retry_ms, &weather);
+        opening = open_system_database_to_read(window, connection);
+    }
+    window.state().waiting_for_database = false;
+    co_return opening;
+}
+
+enum class Load { start_up, reload };
+
+QCoro::Task<> load_system(MainWindow& window, WeatherSession& weather, Load load) {
+    if (window.state().waiting_for_database) co_return;  // the waiting load reads it all
+    Database connection;
+    const DatabaseOpening opening = co_await open_when_readable(window, weather, connection);
+    if (load == Load::reload) {
+        // Nothing is changed yet: the timetable it had goes on.
+        if (opening == DatabaseOpening::busy) {
+            window.services().message_boxes.warning(&window, kept_timetable_message);
+            co_return;
+        }
+        stop_timetable_and_clear_grid(window);
+    }
+    initialise_system(window, weather, connection);
+}
+
 }  // namespace
 
 void main_window_created(MainWindow& window, WeatherSession& weather) {
@@ -100,10 +148,10 @@ void main_window_created(MainWindow& window, WeatherSession& weather) {
     state.track_index = 1;
     state.last_rung_row = 1;
     state.selected_grid_row = 1;
-    initialise_system(window, weather);
+    load_system(window, weather, Load::start_up);
 }
 
-void initialise_system(MainWindow& window, WeatherSession& weather) {
+void initialise_system(MainWindow& window, WeatherSession& weather, Database& connection) {
     ProgramState& state = window.state();
     ProgramExit& program_exit = window.services().program_exit;
 
@@ -122,8 +170,6 @@ void initialise_system(MainWindow& window, WeatherSession& weather) {
     window.port()->set_port_number(state.relay_port);
     compose_weather_url(window);
 
-    Database connection;
-    open_system_database(window, connection);
     load_system_tasks(window, connection);
     load_radio_stations(window, connection);
     window.ui.播放按钮->hide();
@@ -147,11 +193,5 @@ void initialise_system(MainWindow& window, WeatherSession& weather) {
 }
 
 void reload_system(MainWindow& window, WeatherSession& weather) {
-    window.时钟1->stop();
-    GridControl* grid = window.ui.高级表格1;
-    grid->reset();
-    grid->set_row_count(1);  // the header row
-    grid->set_text(0, 0, QStringLiteral("播放类型"));
-    grid->set_text(0, 1, QStringLiteral("时间"));
-    initialise_system(window, weather);
+    load_system(window, weather, Load::reload);
 }

@@ -1,16 +1,27 @@
 #pragma once
 
+class Database;
 class MainWindow;
 class WeatherSession;
 
+// While another program holds sys.mdb locked (a write under way), a start-up or
+// reload waits for it on the scheduler, trying again every database_retry_ms for
+// up to database_wait_ms; the GUI thread and a running timetable go on meanwhile.
+// One load waits at a time: a reload asked for meanwhile is that load.
+constexpr int database_retry_ms = 250;
+constexpr int database_wait_ms = 30000;
+
 // The creation handler of the main window: the start-up skin, base_dir from the
-// current directory, then the whole initialisation.
+// current directory, then the whole initialisation, once sys.mdb can be read.
+// Still locked after the wait, the initialisation finds the timetable unusable.
 void main_window_created(MainWindow& window, WeatherSession& weather);
 
 // Brings the whole configuration into the program state and onto the main
-// window. It may end the program (a second copy, an unusable timetable); then
-// no later step runs.
-void initialise_system(MainWindow& window, WeatherSession& weather);
+// window, the tables from `connection`, opened for the load. It may end the
+// program (a second copy, an unusable timetable); then no later step runs.
+void initialise_system(MainWindow& window, WeatherSession& weather, Database& connection);
 
-// Stops the timetable timer, clears the main grid and initialises again.
+// Stops the timetable timer, clears the main grid and initialises again, once
+// sys.mdb can be read. Still locked after the wait, nothing is reloaded: the
+// timetable goes on as it was, and a message says so.
 void reload_system(MainWindow& window, WeatherSession& weather);

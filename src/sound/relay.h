@@ -7,7 +7,8 @@ class MainWindow;
 // The amplifier's relay board on 端口1. Every send clears relay_reply_buffer;
 // the board's answer then collects there and colours the lamp 电路1.
 
-// Writes the converted code to 端口1 as it is (without starting the port).
+// Writes the converted code to 端口1 as it is; a closed port opens itself first,
+// so a board plugged in after the start still gets its codes.
 // The settings window's test buttons call it with the text typed in their box.
 void send_relay_code(MainWindow& window, const QString& code);
 void send_relay_on(MainWindow& window);

@@ -68,9 +68,8 @@ void SpeechWindow::speak_typed_text() {
     stop_speech();
     const int repeats = text::to_number(ui.编辑框2->text());
     const QString spoken = ui.编辑框1->toPlainText();
-    if (SpeechEngine* engine = main_.state().speech_engine.get()) {
-        for (int i = 0; i < repeats; ++i) engine->speak(spoken);
-    }
+    SpeechEngine* engine = main_.state().speech_engine.get();
+    if (engine && repeats > 0) engine->speak_repeatedly(spoken, repeats);
     ui.按钮5->setEnabled(true);
 }
 

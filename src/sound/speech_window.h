@@ -26,7 +26,7 @@ protected:
 private:
     // 载入文本: a chosen text file, read as GBK, replaces the text.
     void load_speech_text();
-    // 开始播诵: the text queued as many times as the count says.
+    // 开始播诵: the text queued once, to be read as many times as the count says.
     void speak_typed_text();
     // 存档播放: the text spoken into the speech file, off the GUI thread; the
     // message says whether a file that plays was written.

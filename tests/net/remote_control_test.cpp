@@ -33,6 +33,9 @@ using namespace Qt::StringLiterals;
 class RecordingSpeech final : public SpeechEngine {
 public:
     void speak(const QString& text) override { spoken.append(text); }
+    void speak_repeatedly(const QString& text, int times) override {
+        for (int i = 0; i < times; ++i) spoken.append(text);
+    }
     void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
     void stop() override { spoken.append(u"<stop>"_s); }
     void reset() override {}

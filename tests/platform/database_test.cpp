@@ -122,6 +122,54 @@ TEST(StoredDateTime, RecordsSortByTheMomentTheyHold) {
                            "2026-09-01", "2026-09-01 09:15:30"}));
 }
 
+// Opening for a load never waits: a file another connection holds locked is
+// busy, not refused. Once opened, the load reads one committed state, and a
+// writer cannot commit over it until it closes.
+TEST(Database, OpeningForALoadSaysBusyAndThenHoldsTheFileStill) {
+    Fixture fixture;
+    ASSERT_TRUE(replace_table(fixture.database, QStringLiteral("铃声"), create_timetable,
+                              {row("08:00:00", "上课")}));
+    struct Case {
+        const char* holder;  // what the other connection has begun, or nullptr
+        const char* password;
+        DatabaseOpening expected;
+    };
+    const Case cases[] = {
+        {nullptr, "1234567", DatabaseOpening::opened},
+        {"BEGIN EXCLUSIVE", "1234567", DatabaseOpening::busy},
+        {"BEGIN IMMEDIATE", "1234567", DatabaseOpening::opened},
+        {nullptr, "7654321", DatabaseOpening::refused},
+        {"BEGIN EXCLUSIVE", "7654321", DatabaseOpening::busy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.holder ? c.holder : "free") + ", " + c.password);
+        if (c.holder) {
+            ASSERT_TRUE(fixture.database.execute(QString::fromUtf8(c.holder)));
+            ASSERT_TRUE(fixture.database.execute(QStringLiteral(
+                "INSERT INTO 铃声 VALUES('09:00:00','下课','是','是','是','是','是','否','否')")));
+        }
+        Database load;
+        EXPECT_EQ(load.open_to_read(fixture.path, QString::fromUtf8(c.password)), c.expected);
+        EXPECT_EQ(load.is_open(), c.expected == DatabaseOpening::opened);
+        if (load.is_open()) EXPECT_EQ(timetable(load), list({"08:00:00 上课"}));
+        if (c.holder) fixture.database.rollback();
+    }
+    EXPECT_EQ(Database().open_to_read(fixture.dir.file(QStringLiteral("missing.mdb")), password),
+              DatabaseOpening::refused);
+
+    Database load;
+    ASSERT_EQ(load.open_to_read(fixture.path, password), DatabaseOpening::opened);
+    ASSERT_EQ(timetable(load), list({"08:00:00 上课"}));
+    sqlite3_busy_timeout(fixture.database.handle(), 0);
+    ASSERT_TRUE(fixture.database.begin());
+    ASSERT_TRUE(fixture.database.execute(QStringLiteral(
+        "INSERT INTO 铃声 VALUES('09:00:00','下课','是','是','是','是','是','否','否')")));
+    EXPECT_FALSE(fixture.database.commit());
+    EXPECT_EQ(timetable(load), list({"08:00:00 上课"}));
+    load.close();
+    EXPECT_TRUE(fixture.database.commit());
+}
+
 TEST(Database, OpensOnlyItsOwnFilesWithTheRightPassword) {
     Fixture fixture;
     ASSERT_TRUE(fixture.database.is_open());

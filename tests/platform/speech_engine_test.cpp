@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -236,6 +237,41 @@ TEST(SpeechEngine, SpeakReturnsAtOnceAndTextsAreSpokenInOrder) {
     const QStringList order{QStringLiteral("第一"), QStringLiteral("第二"), QStringLiteral("第三")};
     EXPECT_EQ(heard.speaking, order);
     EXPECT_EQ(heard.spoken, order);
+}
+
+// One entry read again after each reading: the texts queued behind it follow
+// its last reading, as they would follow so many copies.
+TEST(SpeechEngine, ARepeatedTextIsReadItsCountOfTimesThenTheNextText) {
+    EspeakSpeechEngine engine(fast_null_audio());
+    Heard heard(engine);
+    engine.speak_repeatedly(QStringLiteral("第一"), 3);
+    engine.speak_repeatedly(QStringLiteral("不读"), 0);
+    engine.speak_repeatedly(QStringLiteral("不读"), -1);
+    engine.speak(QStringLiteral("第二"));
+
+    ASSERT_TRUE(wait_until([&] { return heard.spoken.size() == 4; }));
+    const QStringList order{QStringLiteral("第一"), QStringLiteral("第一"), QStringLiteral("第一"),
+                            QStringLiteral("第二")};
+    EXPECT_EQ(heard.speaking, order);
+    EXPECT_EQ(heard.spoken, order);
+}
+
+// The largest count returns at once, and a stop ends it like any text.
+TEST(SpeechEngine, AnyCountIsHandedOverAtOnceAndEndsAtTheStop) {
+    EspeakSpeechEngine engine(fast_null_audio());
+    Heard heard(engine);
+    engine.speak_repeatedly(QStringLiteral("请安静"), std::numeric_limits<int>::max());
+    ASSERT_TRUE(wait_until([&] { return heard.spoken.size() >= 3; }));
+
+    engine.stop();
+    engine.speak(QStringLiteral("以后"));
+    ASSERT_TRUE(wait_until([&] { return heard.spoken.contains(QStringLiteral("以后")); }));
+    // Nothing of the repeated text is read after the stop.
+    const qsizetype later = heard.speaking.indexOf(QStringLiteral("以后"));
+    EXPECT_EQ(heard.speaking.size(), later + 1);
+    EXPECT_EQ(heard.spoken.last(), "以后");
+    EXPECT_EQ(heard.spoken.count(QStringLiteral("请安静")) + 1, heard.spoken.size());
+    EXPECT_FALSE(wait_until([&] { return heard.speaking.size() > later + 1; }, 300ms));
 }
 
 TEST(SpeechEngine, WritingAFileDoesNotWaitForTheSpeechQueue) {

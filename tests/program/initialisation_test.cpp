@@ -17,6 +17,7 @@
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
+#include "platform/database.h"
 #include "platform/database_script.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
@@ -509,6 +510,44 @@ TEST(Initialisation, ReloadAskedOfTheWindowIsTheWholeReload) {
     EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
 }
 
+// An upload reloads the program with every chunk it sends. A reload at any
+// moment before a row's second, also once that second has begun while the GUI
+// thread was too busy to hand it over, leaves the row its bell.
+TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
+    struct Case {
+        const char* reloaded_at;
+        int held_ms;  // the clock runs on while the ticker's wake waits
+    };
+    const Case cases[] = {
+        {"08:44:59.000", 0}, {"08:44:59.500", 0},   {"08:44:59.990", 0},
+        {"08:45:00.000", 0}, {"08:45:00.500", 500}, {"08:45:00.990", 990},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reloaded_at);
+        Program program;
+        program.write_school();
+        program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 58)));
+        MainWindowWiring wiring(program.window);
+        {
+            CurrentDirectory here(program.dir.path());
+            main_window_created(program.window, wiring.weather);
+        }
+        ASSERT_FALSE(program.ended());
+
+        const QTime moment = QTime::fromString(c.reloaded_at, "HH:mm:ss.zzz");
+        program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), moment.addMSecs(-c.held_ms)));
+        program.clock.add_milliseconds(c.held_ms);
+        program.window.reload();
+        EXPECT_EQ(program.state->last_rung_row, 1);
+        program.scheduler.advance(2000);
+
+        // 08:45:00 下课 is row 3.
+        EXPECT_EQ(program.state->last_rung_row, 3);
+        EXPECT_EQ(program.window.ui.当前歌曲->text(), "下课");
+        EXPECT_EQ(program.window.ui.高级表格1->background(3, 0), 255);
+    }
+}
+
 // The sessions go before the window they were made for: what the window still
 // does afterwards (its menu, its timers, its label) reaches none of them.
 TEST(Initialisation, AWindowThatOutlivesItsWiringNoLongerReachesItsSessions) {
@@ -525,6 +564,119 @@ TEST(Initialisation, AWindowThatOutlivesItsWiringNoLongerReachesItsSessions) {
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(program.window.ui.标签3, &twice);
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第一中学");
+}
+
+// Another program holding sys.mdb: opens it and takes the lock of `begin`.
+struct DatabaseHolder {
+    DatabaseHolder(const Program& program, const QString& begin) {
+        EXPECT_TRUE(connection.open(program.dir.file("sys.mdb"), password));
+        EXPECT_TRUE(connection.execute(begin));
+    }
+    Database connection;
+};
+
+// A reload waits for a database another program writes, and the timetable rings
+// on meanwhile; a writer that still lets others read is not waited for, and what
+// it has not committed is not read.
+TEST(Initialisation, AReloadWaitsForALockedDatabaseWhileTheBellsRingOn) {
+    struct Case {
+        const char* begin;
+        bool waits;
+    };
+    for (const Case& c : {Case{"BEGIN EXCLUSIVE", true}, Case{"BEGIN IMMEDIATE", false}}) {
+        SCOPED_TRACE(c.begin);
+        Program program;
+        program.write_school();
+        program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 50)));
+        MainWindowWiring wiring(program.window);
+        {
+            CurrentDirectory here(program.dir.path());
+            main_window_created(program.window, wiring.weather);
+        }
+        ASSERT_FALSE(program.ended());
+
+        DatabaseHolder holder(program, c.begin);
+        EXPECT_TRUE(holder.connection.execute(
+            "INSERT INTO 铃声 VALUES('09:00:00','眼保健操','是','是','是','是','是','否','否')"));
+        program.set_setting("标题", "第二中学");
+        program.window.reload();
+        EXPECT_EQ(program.window.ui.透明标签3->text(), c.waits ? "第一中学" : "第二中学");
+        EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
+        EXPECT_TRUE(program.window.时钟1->is_active());
+
+        program.scheduler.advance(12000);  // 08:45:00 下课 is row 3
+        EXPECT_EQ(program.state->last_rung_row, 3);
+        EXPECT_EQ(program.window.ui.透明标签3->text(), c.waits ? "第一中学" : "第二中学");
+
+        holder.connection.commit();
+        program.scheduler.advance(database_retry_ms);
+        EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
+        EXPECT_EQ(program.state->timetable_row_count, c.waits ? 4 : 3);
+        EXPECT_TRUE(program.messages.isEmpty());
+        EXPECT_FALSE(program.ended());
+    }
+}
+
+// Held for longer than the wait: the program keeps the timetable it had and says
+// so once, however many reloads were asked for meanwhile; a later reload works.
+TEST(Initialisation, ADatabaseLockedForTooLongKeepsTheTimetable) {
+    Program program;
+    program.write_school();
+    program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 0)));
+    MainWindowWiring wiring(program.window);
+    {
+        CurrentDirectory here(program.dir.path());
+        main_window_created(program.window, wiring.weather);
+    }
+    ASSERT_FALSE(program.ended());
+
+    auto holder = std::make_unique<DatabaseHolder>(program, "BEGIN EXCLUSIVE");
+    program.set_setting("标题", "第二中学");
+    for (int i = 0; i < 3; ++i) {
+        program.window.reload();
+        program.scheduler.advance(1000);
+    }
+    program.scheduler.advance(database_wait_ms - 3000 - 1);
+    EXPECT_TRUE(program.messages.isEmpty());
+    program.scheduler.advance(1);
+    EXPECT_EQ(program.messages,
+              QStringList{"对不起，数据库《sys.mdb》正被其他程序占用，无法重新加载，"
+                          "系统仍按原来的作息表运行！"});
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(program.window.ui.透明标签3->text(), "第一中学");
+    EXPECT_EQ(program.state->timetable_row_count, 3);
+    EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
+    EXPECT_TRUE(program.window.时钟1->is_active());
+
+    program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), QTime(8, 45, 0, 500)));
+    EXPECT_EQ(program.state->last_rung_row, 3);
+    EXPECT_EQ(program.messages.size(), 1);
+
+    holder.reset();
+    program.window.reload();
+    EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
+}
+
+// At the start the program waits as long before it judges the timetable.
+TEST(Initialisation, TheStartWaitsForALockedDatabase) {
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released in time" : "held");
+        Program program;
+        program.write_school();
+        auto holder = std::make_unique<DatabaseHolder>(program, "BEGIN EXCLUSIVE");
+        program.start();
+        EXPECT_FALSE(program.ended());
+        EXPECT_EQ(program.state->timetable_row_count, 0);
+        EXPECT_FALSE(program.window.时钟2->is_active());
+
+        program.scheduler.advance(10000);
+        if (released) holder.reset();
+        program.scheduler.advance(database_wait_ms - 10000);
+        EXPECT_EQ(program.ended(), !released);
+        EXPECT_EQ(program.messages, released ? QStringList() : QStringList{invalid_message});
+        EXPECT_EQ(program.state->timetable_row_count, released ? 3 : 0);
+        EXPECT_EQ(program.window.时钟2->is_active(), released);
+    }
 }
 
 // The timetable check ends the program inside the initialisation: the message,

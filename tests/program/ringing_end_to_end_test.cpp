@@ -161,4 +161,22 @@ TEST_F(RingingEndToEnd, TheSampleBellPlaysBetweenTheOnAndOffCodes) {
     EXPECT_FALSE(board.on);
 }
 
+// A USB relay plugged in after the start: the start-up's queries find no device,
+// and the next bell's on code opens the port and reaches the board.
+TEST_F(RingingEndToEnd, ABoardPluggedInAfterTheStartGetsTheNextBellsOnCode) {
+    ASSERT_FALSE(board.slave_path().isEmpty());
+    ASSERT_TRUE(lay_out_sample(dir, services.install.database_password));
+    QFile::remove(dir.file("ttyS0"));
+    QDir::setCurrent(dir.path());
+    main_window_created(window, wiring->weather);
+    ASSERT_FALSE(services.program_exit.ending()) << warnings.join('\n').toStdString();
+
+    run_to(QTime(7, 49, 54), false);
+    QFile::link(board.slave_path(), dir.file("ttyS0"));
+    run_to(QTime(7, 49, 59), false);
+    EXPECT_EQ(relay, (QStringList{"07:49:55 on", "07:49:55 query"}));
+    EXPECT_TRUE(board.on);
+    EXPECT_EQ(window.ui.电路1->colour(), windows_colour::green);
+}
+
 }  // namespace

@@ -35,6 +35,7 @@ public:
         speaking_ = true;
         note_("speak");
     }
+    void speak_repeatedly(const QString& text, int) override { speak(text); }
     void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
     void stop() override {
         if (speaking_) note_("hush");

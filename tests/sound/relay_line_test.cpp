@@ -41,13 +41,14 @@ QByteArray bytes_of(std::initializer_list<int> values) {
 const QByteArray on_frame = bytes_of({0xA0, 0x01, 0x01, 0xA2});
 const QByteArray off_frame = bytes_of({0xA0, 0x01, 0x00, 0xA1});
 const QByteArray query_frame = bytes_of({0xA0, 0x02, 0x00, 0xA2});
+const RelayBoard::Frames board_frames{on_frame, off_frame, query_frame,
+                                      bytes_of({0xA0, 0x02, 0x01, 0xA3}),
+                                      bytes_of({0xA0, 0x02, 0x02, 0xA4})};
 
 // Port 1 of the window is the link <dir>/ttyS0 to the board's side of the line.
 class RelayLine : public ::testing::Test, protected TestWindow {
 protected:
-    RelayLine()
-        : board({on_frame, off_frame, query_frame, bytes_of({0xA0, 0x02, 0x01, 0xA3}),
-                 bytes_of({0xA0, 0x02, 0x02, 0xA4})}) {
+    RelayLine() : board(board_frames) {
         state.relay_on_code = "A0 01 01 A2";
         state.relay_off_code = "a0 01 00 a1";
         state.relay_query_code = "A0 02 00 A2";
@@ -63,6 +64,16 @@ protected:
     }
 
     int lamp() const { return window.ui.电路1->colour(); }
+    // The buttons' codes, each alone, switch `target` on and off.
+    void expect_codes_reach(RelayBoard& target) {
+        ASSERT_FALSE(target.slave_path().isEmpty());
+        window.ui.按钮1->click();
+        EXPECT_TRUE(wait_for([&] { return target.received == on_frame; }));
+        EXPECT_TRUE(target.on);
+        window.ui.按钮2->click();
+        EXPECT_TRUE(wait_for([&] { return target.received == on_frame + off_frame; }));
+        EXPECT_FALSE(target.on);
+    }
     void query() { window.ui.action_query_power->trigger(); }
     bool received(const QByteArray& bytes) {
         return wait_for([&] { return board.received.size() >= bytes.size(); }) &&
@@ -78,8 +89,6 @@ protected:
 TEST_F(RelayLine, ButtonsSwitchTheBoardAndTheQueryColoursTheLamp) {
     ASSERT_FALSE(board.slave_path().isEmpty());
 
-    // Before any query the port was never started: the on code goes nowhere.
-    window.ui.按钮1->click();
     query();
     ASSERT_TRUE(received(query_frame));
     EXPECT_TRUE(wait_for([&] { return lamp() == windows_colour::black; }));
@@ -100,12 +109,35 @@ TEST_F(RelayLine, ButtonsSwitchTheBoardAndTheQueryColoursTheLamp) {
     EXPECT_EQ(board.received, query_frame + on_frame + query_frame + off_frame + query_frame);
     EXPECT_EQ(state.relay_reply_buffer, "A0 2 2 A4 ");
 
-    // Stopped, the port sends nothing until the next query starts it again.
+    // Stopped, the port opens again for the next code.
     port->stop();
     window.ui.按钮1->click();
+    ASSERT_TRUE(received(query_frame + on_frame + query_frame + off_frame + query_frame + on_frame));
+    EXPECT_TRUE(board.on);
+}
+
+// A USB board comes and goes: one that appears after the start, or is plugged in
+// again after it went away, gets the next code without a query first.
+TEST_F(RelayLine, ABoardPluggedInAfterTheStartGetsTheNextCode) {
+    QFile::remove(base.file("ttyS0"));
+    query();  // the start-up's query finds no device
+    EXPECT_FALSE(port->is_open());
+
+    RelayBoard late(board_frames);
+    QFile::link(late.slave_path(), base.file("ttyS0"));
+    expect_codes_reach(late);
+}
+
+TEST_F(RelayLine, ABoardPluggedInAgainGetsTheNextCode) {
     query();
-    ASSERT_TRUE(received(query_frame + on_frame + query_frame + off_frame + query_frame + query_frame));
-    EXPECT_FALSE(board.on);
+    ASSERT_TRUE(received(query_frame));
+    board.unplug();
+    ASSERT_TRUE(wait_for([&] { return !port->is_open(); }));
+
+    RelayBoard again(board_frames);
+    QFile::remove(base.file("ttyS0"));
+    QFile::link(again.slave_path(), base.file("ttyS0"));
+    expect_codes_reach(again);
 }
 
 TEST_F(RelayLine, SettingsTestSendsTheTypedCodeNotTheSavedOne) {

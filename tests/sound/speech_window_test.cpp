@@ -128,16 +128,22 @@ TEST_F(SpeechWindowTest, EachOpeningStartsFromTheDefinitionAndTheMainWindowStays
     EXPECT_EQ(buttons_enabled(again), (QStringList{"载入文本", "开始播诵", "天气预报"}));
 }
 
-TEST_F(SpeechWindowTest, TheCountSaysHowOftenTheTextIsQueued) {
-    const std::pair<const char*, int> cases[] = {{"3", 3},   {"2.9", 2}, {"0", 0},
-                                                 {"abc", 0}, {"-2", 0},  {"", 0}};
+// The text is handed over once with its count, whatever the count: the engine
+// reads it again after each reading, so no count holds the window up.
+TEST_F(SpeechWindowTest, TheCountSaysHowOftenTheTextIsRead) {
+    const std::pair<const char*, int> cases[] = {
+        {"3", 3},   {"2.9", 2}, {"20000000", 20000000}, {"2147483647", 2147483647},
+        {"0", 0},   {"abc", 0}, {"-2", 0},              {"", 0},
+        {"99999999999", 2147483647},
+    };
     for (const auto& [count, times] : cases) {
         SCOPED_TRACE(count);
         SpeechWindow& window = open_with(QStringLiteral("请到操场集合"));
         window.ui.编辑框2->setText(QString::fromUtf8(count));
         window.ui.按钮2->click();
-        EXPECT_EQ(speech().calls,
-                  QStringList{"stop"} + QStringList(times, QStringLiteral("speak:请到操场集合")));
+        QStringList expected{"stop"};
+        if (times > 0) expected << QStringLiteral("speak×%1:请到操场集合").arg(times);
+        EXPECT_EQ(speech().calls, expected);
         // Enabled also when nothing was queued.
         EXPECT_TRUE(window.ui.按钮5->isEnabled());
         window.close();
@@ -371,4 +377,47 @@ TEST(SpeechWindowOnEspeak, SavesAFileThatPlaysAndSpeaksAgainAfterClosing) {
     engine.speak(QStringLiteral("放学了"));
     ASSERT_TRUE(wait_for([&] { return spoken.contains(QStringLiteral("放学了")); }, 30000));
     EXPECT_EQ(spoken, QStringList{"放学了"});
+}
+
+// The real engine with the largest count: the click returns at once, the text is
+// read again and again, and 播放停止, like closing the window, ends it there.
+TEST(SpeechWindowOnEspeak, AnyCountIsReadUntilStopped) {
+    if (!EspeakSynthesizer().ready()) GTEST_SKIP() << "espeak-ng or its Mandarin voice is missing";
+    TestWindow w;
+    auto owned = std::make_unique<EspeakSpeechEngine>(
+        SoundClipPlayer::Options{{"ao", "null"}, {"ao-null-untimed", "yes"}});
+    EspeakSpeechEngine& engine = *owned;
+    w.state.speech_engine = std::move(owned);
+    QStringList spoken;
+    QObject receiver;
+    QObject::connect(&engine, &EspeakSpeechEngine::spoken, &receiver,
+                     [&](const QString& text) { spoken << text; });
+    WeatherSession weather(w.window);
+    wire_speech_window(weather);
+
+    for (const bool by_closing : {false, true}) {
+        SCOPED_TRACE(by_closing ? "closing the window" : "播放停止");
+        spoken.clear();
+        w.window.ui.按钮6->click();
+        auto* window = w.window.findChild<SpeechWindow*>();
+        ASSERT_NE(window, nullptr);
+        window->ui.编辑框1->setPlainText(QStringLiteral("请安静"));
+        window->ui.编辑框2->setText(QStringLiteral("2147483647"));
+        window->ui.按钮2->click();
+        ASSERT_TRUE(wait_for([&] { return spoken.size() >= 3; }, 30000));
+
+        if (by_closing) {
+            window->close();
+            delete_closed_windows();
+        } else {
+            window->ui.按钮5->click();
+        }
+        engine.speak(QStringLiteral("放学了"));
+        ASSERT_TRUE(wait_for([&] { return spoken.contains(QStringLiteral("放学了")); }, 30000));
+        EXPECT_EQ(spoken.count(QStringLiteral("请安静")) + 1, spoken.size());
+        if (!by_closing) {
+            window->close();
+            delete_closed_windows();
+        }
+    }
 }
