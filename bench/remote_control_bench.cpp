@@ -1,19 +1,31 @@
-// Round trips to the command server 处理 on 127.0.0.1 while the timetable rings
-// every second on the real clock: a password-confirmed client asks for the bell
-// listing (command 6) and then switches the amplifier on (command 1), a thousand
-// times each, one request every 3 ms from the first bell on (some six seconds
-// of ringing), and the median and 99th percentile of each are reported.
+// The command server 处理 on 127.0.0.1 while the timetable rings every second on
+// the real clock, in two cases.
+//
+// Round trips: a password-confirmed client asks for the bell listing (command 6)
+// and then switches the amplifier on (command 1), a thousand times each, one
+// request every 3 ms from the first bell on (some six seconds of ringing); the
+// median and 99th percentile of each are reported.
+//
+// Password flood: 400 connections from 16 local addresses send a wrong password
+// and send it again as soon as "no" arrives, for twenty seconds of ringing. The
+// lateness of each relay on code after the start of its second is reported
+// (median, 99th percentile, largest), with the seconds that got no on code, the
+// checks answered, and how long a client on another address waits for its
+// "yes" meanwhile.
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QEventLoop>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -43,11 +55,100 @@ constexpr int timetable_seconds = 120;
 // The requests are spread over some seconds of ringing: one starts every 3 ms.
 constexpr auto request_spacing = std::chrono::milliseconds(3);
 
+constexpr int flood_connections = 400;
+constexpr int flood_hosts = 16;  // 127.0.0.2 on, 25 connections each
+constexpr auto flood_length = std::chrono::seconds(20);
+// A fresh connection from 127.0.0.1 asks for its "yes" this often during the flood.
+constexpr auto confirm_spacing = std::chrono::milliseconds(250);
+
+using Clock = std::chrono::system_clock;
+
+double quantile(std::vector<double> values, double q) {
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+double largest(const std::vector<double>& values) {
+    return values.empty() ? -1 : *std::max_element(values.begin(), values.end());
+}
+
+// The program's ringing and remote control on the real clock, with a row every
+// second from the next one on, each ringing a bell; each relay code sent is
+// handed to `on_code`.
+class RingingProgram {
+public:
+    explicit RingingProgram(std::function<void(const QString&)> on_code)
+        : state(create_globals(nullptr)) {
+        state->base_dir = dir.path();
+        state->remote_password = remote_password_to_store(QStringLiteral("bench"), {});
+        state->relay_on_code = QStringLiteral("42");
+        state->relay_query_code = QStringLiteral("43");
+        window.set_player(std::make_unique<ScriptedMediaPlayer>());
+        window.set_port(std::make_unique<RecordingPort>(std::move(on_code)));
+        wire_ringing_engine(ringing);
+
+        QDir(dir.path()).mkpath(QStringLiteral("铃声"));
+        for (int i = 0; i < bell_count; ++i)
+            dir.write(QStringLiteral("铃声/第%1节上课铃.mp3").arg(i), "mp3");
+        const QDateTime now = clock.now();
+        first_bell = now.addSecs(1).addMSecs(-now.time().msec());
+        QList<TimetableRow> rows;
+        for (int k = 0; k < timetable_seconds; ++k) {
+            rows.append({first_bell.addSecs(k).time().toString(QStringLiteral("HH:mm:ss")),
+                         QStringLiteral("第%1节上课铃").arg(k % bell_count)});
+        }
+        set_timetable(window, rows);
+        load_bell_names(*state);
+        compose_bell_name_listing(*state);
+        state->timetable_running = 1;
+        window.时钟1->start();
+    }
+
+    ~RingingProgram() { window.时钟1->stop(); }
+
+    std::chrono::milliseconds to_first_bell() const {
+        return std::chrono::milliseconds(clock.now().msecsTo(first_bell));
+    }
+
+    // Serves and rings until `done` holds.
+    void run_until(const std::atomic<bool>& done) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done) loop.quit();
+        });
+        poll.start(10);
+        loop.exec();
+    }
+
+    TempDir dir;
+    SystemClock clock;
+    QtScheduler scheduler;
+    std::unique_ptr<ProgramState> state;
+    PlatformServices services{clock, scheduler};
+    MainWindow window{*state, services};
+    PlaybackSession playback{window};
+    WeatherSession weather{window};
+    RingingSession ringing{playback, weather};
+    RemoteControl remote{playback, weather, {}};
+    QDateTime first_bell;
+};
+
 struct Timings {
     std::vector<double> listing_us;
     std::vector<double> amp_on_us;
     QString failure;
 };
+
+// A blocking exchange of one message for a reply of `reply_size` bytes.
+QByteArray exchange(QTcpSocket& socket, const QByteArray& message, qsizetype reply_size) {
+    socket.write(message);
+    socket.waitForBytesWritten(5000);
+    QByteArray reply;
+    while (reply.size() < reply_size && socket.waitForReadyRead(5000)) reply += socket.readAll();
+    return reply;
+}
 
 // The client, on its own thread with blocking sockets, so that the GUI thread
 // only serves and rings.
@@ -60,14 +161,7 @@ void run_client(quint16 port, const QByteArray& listing, std::chrono::millisecon
         timings.failure = QStringLiteral("no connection");
         return;
     }
-    const auto exchange = [&socket](const QByteArray& message, qsizetype reply_size) {
-        socket.write(message);
-        socket.waitForBytesWritten(5000);
-        QByteArray reply;
-        while (reply.size() < reply_size && socket.waitForReadyRead(5000)) reply += socket.readAll();
-        return reply;
-    };
-    if (exchange("10+bench", 3) != "yes") {
+    if (exchange(socket, "10+bench", 3) != "yes") {
         timings.failure = QStringLiteral("password refused");
         return;
     }
@@ -78,7 +172,7 @@ void run_client(quint16 port, const QByteArray& listing, std::chrono::millisecon
             std::this_thread::sleep_until(next);
             next += request_spacing;
             const auto start = std::chrono::steady_clock::now();
-            const QByteArray reply = exchange(message, expected.size());
+            const QByteArray reply = exchange(socket, message, expected.size());
             const auto end = std::chrono::steady_clock::now();
             if (reply != expected) {
                 timings.failure = QStringLiteral("a wrong reply to ") + QString::fromLatin1(message);
@@ -91,68 +185,21 @@ void run_client(quint16 port, const QByteArray& listing, std::chrono::millisecon
     timed("1", "1:1", timings.amp_on_us);
 }
 
-double quantile(std::vector<double> values, double q) {
-    if (values.empty()) return -1;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
-}
-
 void command_round_trips_while_ringing(benchmark::State& bench) {
     for (auto _ : bench) {
-        TempDir dir;
-        SystemClock clock;
-        QtScheduler scheduler;
-        auto state = create_globals(nullptr);
-        state->base_dir = dir.path();
-        state->remote_password = remote_password_to_store(QStringLiteral("bench"), {});
-        state->relay_on_code = QStringLiteral("42");
-        state->relay_query_code = QStringLiteral("43");
-        PlatformServices services{clock, scheduler};
-        MainWindow window(*state, services);
-        window.set_player(std::make_unique<ScriptedMediaPlayer>());
-        window.set_port(std::make_unique<RecordingPort>([](const QString&) {}));
-        PlaybackSession playback(window);
-        WeatherSession weather(window);
-        RingingSession ringing(playback, weather);
-        wire_ringing_engine(ringing);
-        RemoteControl remote(playback, weather, {});
-
-        QDir(dir.path()).mkpath(QStringLiteral("铃声"));
-        for (int i = 0; i < bell_count; ++i)
-            dir.write(QStringLiteral("铃声/第%1节上课铃.mp3").arg(i), "mp3");
-        // A row every second from the next one on, each ringing a bell.
-        const QDateTime now = clock.now();
-        const QDateTime first = now.addSecs(1).addMSecs(-now.time().msec());
-        QList<TimetableRow> rows;
-        for (int k = 0; k < timetable_seconds; ++k) {
-            rows.append({first.addSecs(k).time().toString(QStringLiteral("HH:mm:ss")),
-                         QStringLiteral("第%1节上课铃").arg(k % bell_count)});
-        }
-        set_timetable(window, rows);
-        load_bell_names(*state);
-        compose_bell_name_listing(*state);
-        state->timetable_running = 1;
-        window.时钟1->start();
-
+        RingingProgram program([](const QString&) {});
         Timings timings;
         std::atomic<bool> done = false;
-        const QByteArray listing = text::to_gbk(state->bell_name_listing);
-        const quint16 port = remote.处理.port();
-        const std::chrono::milliseconds to_first_bell(clock.now().msecsTo(first));
+        const QByteArray listing = text::to_gbk(program.state->bell_name_listing);
+        const quint16 port = program.remote.处理.port();
+        const auto to_first_bell = program.to_first_bell();
         std::thread client([&] {
             run_client(port, listing, to_first_bell, timings);
             done = true;
         });
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done) loop.quit();
-        });
-        poll.start(10);
-        const QDateTime started = clock.now();
-        loop.exec();
+        const QDateTime started = program.clock.now();
+        program.run_until(done);
         client.join();
-        window.时钟1->stop();
 
         if (!timings.failure.isEmpty()) bench.SkipWithError(timings.failure.toStdString().c_str());
         bench.counters["listing_bytes"] = static_cast<double>(listing.size());
@@ -160,10 +207,137 @@ void command_round_trips_while_ringing(benchmark::State& bench) {
         bench.counters["listing_p99_us"] = quantile(timings.listing_us, 0.99);
         bench.counters["amp_on_p50_us"] = quantile(timings.amp_on_us, 0.5);
         bench.counters["amp_on_p99_us"] = quantile(timings.amp_on_us, 0.99);
-        bench.counters["rows_rung"] = state->last_rung_row;
-        bench.counters["seconds"] = static_cast<double>(started.msecsTo(clock.now())) / 1000.0;
+        bench.counters["rows_rung"] = program.state->last_rung_row;
+        bench.counters["seconds"] =
+            static_cast<double>(started.msecsTo(program.clock.now())) / 1000.0;
     }
 }
 BENCHMARK(command_round_trips_while_ringing)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The flooding connections, served by an event loop of their own thread: each
+// sends a wrong password once connected and again for each reply; one that is
+// closed connects again.
+class Flood {
+public:
+    explicit Flood(quint16 port) : port_(port) {}
+
+    void run(Clock::time_point until) {
+        std::vector<std::unique_ptr<QTcpSocket>> sockets;
+        for (int i = 0; i < flood_connections; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QTcpSocket* s = socket.get();
+            const QHostAddress from(QStringLiteral("127.0.0.%1").arg(2 + i % flood_hosts));
+            QObject::connect(s, &QTcpSocket::connected, [s] { s->write("10+wrong"); });
+            QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                answers += s->readAll().count("no");
+                s->write("10+wrong");
+            });
+            QObject::connect(s, &QTcpSocket::disconnected, [this, s, from] {
+                ++closed;
+                QTimer::singleShot(0, s, [this, s, from] { connect(*s, from); });
+            });
+            connect(*s, from);
+            sockets.push_back(std::move(socket));
+        }
+        QEventLoop loop;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        QTimer::singleShot(left, &loop, &QEventLoop::quit);
+        loop.exec();
+        // Only the closings by the server count.
+        for (const auto& socket : sockets) socket->disconnect();
+    }
+
+    std::atomic<long> answers = 0;
+    std::atomic<long> closed = 0;
+
+private:
+    void connect(QTcpSocket& socket, const QHostAddress& from) {
+        socket.abort();
+        socket.bind(from);
+        socket.connectToHost(QHostAddress::LocalHost, port_);
+    }
+
+    quint16 port_;
+};
+
+// Fresh connections from 127.0.0.1, one every confirm_spacing until `until`,
+// each timed from its connection to its "yes".
+std::vector<double> confirm_repeatedly(quint16 port, Clock::time_point until, QString& failure) {
+    std::vector<double> waits_ms;
+    while (Clock::now() < until) {
+        std::this_thread::sleep_for(confirm_spacing);
+        const auto start = std::chrono::steady_clock::now();
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket.waitForConnected(5000) || exchange(socket, "10+bench", 3) != "yes") {
+            failure = QStringLiteral("a right password was not confirmed during the flood");
+            break;
+        }
+        waits_ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    return waits_ms;
+}
+
+void relay_lateness_under_password_flood(benchmark::State& bench) {
+    for (auto _ : bench) {
+        std::vector<double> lateness_ms;
+        std::set<qint64> seconds_with_on_code;
+        RingingSession* ringing = nullptr;
+        const auto flood_start = Clock::now() + std::chrono::seconds(1);
+        const auto flood_end = flood_start + flood_length;
+        RingingProgram program([&](const QString& code) {
+            const auto now = Clock::now();
+            if (code != QStringLiteral("on") || now < flood_start || now > flood_end) return;
+            const qint64 due_ms = ringing->handled_second.toMSecsSinceEpoch();
+            seconds_with_on_code.insert(due_ms / 1000);
+            const auto now_ms =
+                std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
+            lateness_ms.push_back(now_ms - static_cast<double>(due_ms));
+        });
+        ringing = &program.ringing;
+        const quint16 port = program.remote.处理.port();
+
+        std::atomic<bool> done = false;
+        QString failure;
+        std::vector<double> confirm_ms;
+        Flood flood(port);
+        // A thread of Qt's own, for its event loop.
+        std::unique_ptr<QThread> flooding(QThread::create([&] {
+            std::this_thread::sleep_until(flood_start);
+            flood.run(flood_end);
+        }));
+        flooding->start();
+        std::thread confirming([&] {
+            std::this_thread::sleep_until(flood_start);
+            confirm_ms = confirm_repeatedly(port, flood_end, failure);
+            flooding->wait();
+            done = true;
+        });
+        program.run_until(done);
+        confirming.join();
+
+        // Every whole second inside the flood should have had its on code.
+        const auto whole_seconds = [](Clock::time_point moment) {
+            return std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
+        };
+        long missed = 0;
+        for (qint64 s = whole_seconds(flood_start) + 1; s < whole_seconds(flood_end); ++s)
+            missed += !seconds_with_on_code.contains(s);
+
+        if (!failure.isEmpty()) bench.SkipWithError(failure.toStdString().c_str());
+        bench.counters["on_late_p50_ms"] = quantile(lateness_ms, 0.5);
+        bench.counters["on_late_p99_ms"] = quantile(lateness_ms, 0.99);
+        bench.counters["on_late_max_ms"] = largest(lateness_ms);
+        bench.counters["on_codes"] = static_cast<double>(lateness_ms.size());
+        bench.counters["seconds_missed"] = static_cast<double>(missed);
+        bench.counters["checks_answered"] = static_cast<double>(flood.answers);
+        bench.counters["flood_closed"] = static_cast<double>(flood.closed);
+        bench.counters["yes_p50_ms"] = quantile(confirm_ms, 0.5);
+        bench.counters["yes_max_ms"] = largest(confirm_ms);
+    }
+}
+BENCHMARK(relay_lateness_under_password_flood)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "net/remote_control.h"
 #include "net/remote_message.h"
 #include "net/remote_playback.h"
+#include "platform/chunk_server.h"
 #include "platform/text.h"
 #include "schedule/timetable_run_state.h"
 #include "sound/anthem.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-void reply(QTcpSocket& client, const QString& text) { client.write(text::to_gbk(text)); }
+void reply(QTcpSocket& client, const QString& text) {
+    ChunkServer::send(client, text::to_gbk(text));
+}
 
 // "<timetable_running>:<amp_held_on>".
 QString status_text(const ProgramState& state) {
@@ -93,22 +96,35 @@ void run_command(RemoteControl& remote, QTcpSocket& client, RemoteCommand comman
     }
 }
 
-}  // namespace
-
-void remote_message_received(RemoteControl& remote, QTcpSocket& client, const QByteArray& chunk) {
-    MainWindow& window = remote.window();
-    const RemoteMessage message = read_remote_message(chunk, window.state().bell_names);
-    if (message.offered_password) {
-        const bool matches =
-            remote_password_matches(window.state().remote_password, *message.offered_password);
-        if (matches) remote.authorise(&client);
-        reply(client, matches ? QStringLiteral("yes") : QStringLiteral("no"));
-    }
+// Everything but the password check, for confirmed connections only.
+void carry_out(RemoteControl& remote, QTcpSocket& client, const RemoteMessage& message) {
     if (!remote.authorised(&client)) return;
     run_command(remote, client, message.command);
+    MainWindow& window = remote.window();
     if (message.alarm) remote_alarm(window);
     if (message.bell) {
         remote_play_bell(window, message.text);
         if (message.weather) remote_weather(remote.weather());
     }
+}
+
+}  // namespace
+
+QCoro::Task<> remote_message_received(RemoteControl& remote, QTcpSocket& client, QByteArray chunk) {
+    MainWindow& window = remote.window();
+    const RemoteMessage message = read_remote_message(chunk, window.state().bell_names);
+    if (!message.offered_password) {
+        carry_out(remote, client, message);
+        co_return;
+    }
+    // The client's later messages wait unread until this one is done, so they
+    // are handled in the order sent.
+    remote.处理.pause(&client);
+    const bool matches = co_await remote.password_checks.check(
+        remote.处理.host(&client), window.state().remote_password, *message.offered_password,
+        &client);
+    if (matches) remote.authorise(&client);
+    reply(client, matches ? QStringLiteral("yes") : QStringLiteral("no"));
+    carry_out(remote, client, message);
+    remote.处理.resume(&client);
 }

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <qcorotask.h>
+
 class QTcpSocket;
 class RemoteControl;
 
@@ -9,4 +11,5 @@ class RemoteControl;
 // password check is answered first; every other effect is for confirmed
 // connections only: at most one numbered command, then the name lookup (the
 // alarm, a bell, the forecast after the bell "天气预报"). Replies go to `client`.
-void remote_message_received(RemoteControl& remote, QTcpSocket& client, const QByteArray& chunk);
+// While the check runs, the client's later messages wait unread behind it.
+QCoro::Task<> remote_message_received(RemoteControl& remote, QTcpSocket& client, QByteArray chunk);

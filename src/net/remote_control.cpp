@@ -1,20 +1,26 @@
 #include "net/remote_control.h"
 
+#include "core/main_window.h"
+#include "core/platform_services.h"
 #include "net/remote_commands.h"
 #include "net/remote_data.h"
 #include "sound/playback_session.h"
 
 #include <QTcpSocket>
 
+#include <qcorosignal.h>
+
 RemoteControl::RemoteControl(PlaybackSession& playback, WeatherSession& weather,
                              const RemotePorts& ports)
     : playback_(playback),
       weather_(weather),
-      服务器1(QStringLiteral("服务器1"), ports.sound),
-      替换文件(QStringLiteral("替换文件"), ports.file),
-      处理(QStringLiteral("处理"), ports.command),
-      服务器2(QStringLiteral("服务器2"), ports.speech_text),
-      服务器3(QStringLiteral("服务器3"), ports.speech_repeat) {
+      password_checks(playback.window().services().clock, playback.window().services().scheduler),
+      服务器1(QStringLiteral("服务器1"), ports.sound, connections_),
+      替换文件(QStringLiteral("替换文件"), ports.file, connections_),
+      处理(QStringLiteral("处理"), ports.command, connections_),
+      服务器2(QStringLiteral("服务器2"), ports.speech_text, connections_),
+      服务器3(QStringLiteral("服务器3"), ports.speech_repeat, connections_),
+      uploads_(*this, 替换文件) {
     connect(&处理, &ChunkServer::chunk_received, this,
             [this](QTcpSocket* client, const QByteArray& chunk) {
                 remote_message_received(*this, *client, chunk);
@@ -22,10 +28,25 @@ RemoteControl::RemoteControl(PlaybackSession& playback, WeatherSession& weather,
     connect(&处理, &ChunkServer::client_closed, this,
             [this](QTcpSocket* client) { authorised_clients_.remove(client); });
     playback.stop_remote_sound = [this] { sound.stop(); };
-    take_data(服务器1, remote_sound_received);
-    take_data(替换文件, remote_file_received);
-    take_data(服务器2, remote_speech_text_received);
-    take_data(服务器3, remote_speech_repeat_received);
+    for (ChunkServer* server : {&服务器1, &替换文件, &处理, &服务器2, &服务器3}) {
+        connect(server, &ChunkServer::client_connected, this, [this, server](QTcpSocket* client) {
+            window().services().scheduler.after(
+                unconfirmed_limit_ms, client,
+                [this, server, client] { close_if_unconfirmed(*server, client); });
+        });
+    }
+    take_data(替换文件, [this](QTcpSocket* client, const QByteArray& chunk, bool confirmed) {
+        uploads_.take(client, chunk, confirmed);
+    });
+    using Handler = void (*)(RemoteControl&, const QByteArray&);
+    for (const auto& [server, handler] :
+         {std::pair<ChunkServer*, Handler>{&服务器1, remote_sound_received},
+          {&服务器2, remote_speech_text_received},
+          {&服务器3, remote_speech_repeat_received}}) {
+        take_data(*server, [this, handler](QTcpSocket*, const QByteArray& chunk, bool confirmed) {
+            if (confirmed) handler(*this, chunk);
+        });
+    }
 }
 
 MainWindow& RemoteControl::window() const { return playback_.window(); }
@@ -40,10 +61,29 @@ bool RemoteControl::host_confirmed(const QHostAddress& host) const {
     return false;
 }
 
-void RemoteControl::take_data(ChunkServer& server,
-                              void (*handler)(RemoteControl&, const QByteArray&)) {
+void RemoteControl::take_data(ChunkServer& server, DataHandler handler) {
     connect(&server, &ChunkServer::chunk_received, this,
-            [this, handler](QTcpSocket* client, const QByteArray& chunk) {
-                if (host_confirmed(client->peerAddress())) handler(*this, chunk);
+            [this, &server, handler](QTcpSocket* client, const QByteArray& chunk) {
+                pass_data(server, client, chunk, handler);
             });
+}
+
+QCoro::Task<> RemoteControl::pass_data(ChunkServer& server, QTcpSocket* client, QByteArray chunk,
+                                       DataHandler handler) {
+    const QHostAddress host = server.host(client);
+    if (host_confirmed(host) || !password_checks.running(host)) {
+        handler(client, chunk, host_confirmed(host));
+        co_return;
+    }
+    server.pause(client);
+    while (password_checks.running(host))
+        co_await qCoro(&password_checks, &PasswordChecks::host_answered);
+    handler(client, chunk, host_confirmed(host));
+    server.resume(client);
+}
+
+void RemoteControl::close_if_unconfirmed(ChunkServer& server, QTcpSocket* client) {
+    const bool confirmed =
+        &server == &处理 ? authorised(client) : host_confirmed(server.host(client));
+    if (!confirmed) ChunkServer::drop(*client);
 }

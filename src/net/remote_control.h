@@ -1,12 +1,19 @@
 #pragma once
 
+#include "net/password_checks.h"
 #include "net/remote_ports.h"
+#include "net/remote_uploads.h"
 #include "platform/chunk_server.h"
+#include "platform/connection_limits.h"
 #include "sound/remote_sound.h"
 
 #include <QHostAddress>
 #include <QObject>
 #include <QSet>
+
+#include <qcorotask.h>
+
+#include <functional>
 
 class MainWindow;
 class PlaybackSession;
@@ -16,9 +23,16 @@ class WeatherSession;
 // The main window's five remote-control servers, listening from the wiring on,
 // and the connections that the command server 处理 has confirmed. Made once
 // when the window is wired.
+//
+// The servers share their connection limits. A connection that has not been
+// confirmed unconfirmed_limit_ms after it came is closed: on 处理 one that was
+// not answered "yes", on a data server one whose host then holds no confirmed
+// connection to 处理.
 class RemoteControl final : public QObject {
     Q_OBJECT
 public:
+    static constexpr int unconfirmed_limit_ms = 60 * 1000;
+
     RemoteControl(PlaybackSession& playback, WeatherSession& weather, const RemotePorts& ports);
 
     MainWindow& window() const;
@@ -37,17 +51,32 @@ public:
     RemoteSound sound;
 
 private:
-    // Runs `handler` for each chunk of `server` that comes from a confirmed host.
-    void take_data(ChunkServer& server, void (*handler)(RemoteControl&, const QByteArray&));
+    using DataHandler = std::function<void(QTcpSocket* client, const QByteArray& chunk,
+                                           bool host_confirmed)>;
+
+    // Runs `handler` for each chunk of `server`, telling it whether the sender's
+    // host is confirmed.
+    void take_data(ChunkServer& server, DataHandler handler);
+    // A chunk from a host whose password check is still running waits for its
+    // answer, with the client's later chunks behind it, so that a client may
+    // send its data right after its password.
+    QCoro::Task<> pass_data(ChunkServer& server, QTcpSocket* client, QByteArray chunk,
+                            DataHandler handler);
+    void close_if_unconfirmed(ChunkServer& server, QTcpSocket* client);
 
     PlaybackSession& playback_;
     WeatherSession& weather_;
     QSet<QTcpSocket*> authorised_clients_;
+    ConnectionLimits connections_;
 
 public:
+    PasswordChecks password_checks;
     ChunkServer 服务器1;   // a sound to play from memory while the amplifier is held on
     ChunkServer 替换文件;  // the file 铃声.xls, then a reload
     ChunkServer 处理;      // commands and bell names, with replies
     ChunkServer 服务器2;   // the text of remote speech
     ChunkServer 服务器3;   // how many times to speak it
+
+private:
+    RemoteUploads uploads_;
 };

@@ -13,9 +13,9 @@ void remote_sound_received(RemoteControl& remote, const QByteArray& chunk) {
     if (remote.window().state().amp_held_on == 1) remote.sound.play(chunk);
 }
 
-void remote_file_received(RemoteControl& remote, const QByteArray& chunk) {
+void remote_file_received(RemoteControl& remote, const QByteArray& file) {
     MainWindow& window = remote.window();
-    write_file_atomically(window.state().base_dir + QStringLiteral("/铃声.xls"), chunk);
+    write_file_atomically(window.state().base_dir + QStringLiteral("/铃声.xls"), file);
     window.reload();
 }
 

@@ -1,12 +1,39 @@
 #include "platform/chunk_server.h"
 
+#include "platform/connection_limits.h"
+
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <unistd.h>
 
-ChunkServer::ChunkServer(const QString& name, quint16 port, QObject* parent) : QObject(parent) {
+namespace {
+
+// Whether the peer of a connection that has just ended sent its FIN: the
+// connection waits for our side to close. A reset leaves it closed, and a
+// connection we dropped is still established for the kernel.
+bool closed_by_peer(int watch) {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    return ::getsockopt(watch, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+           info.tcpi_state == TCP_CLOSE_WAIT;
+}
+
+}  // namespace
+
+ChunkServer::ChunkServer(const QString& name, quint16 port, ConnectionLimits& limits,
+                         QObject* parent)
+    : QObject(parent), limits_(limits) {
     setObjectName(name);
     connect(&server_, &QTcpServer::newConnection, this, &ChunkServer::take_connections);
+    // Out of descriptors, the server stops accepting; it must not stay stopped.
+    connect(&server_, &QTcpServer::acceptError, this, [this] {
+        QTimer::singleShot(accept_retry_ms, this, [this] { server_.resumeAccepting(); });
+    });
     if (!server_.listen(QHostAddress::Any, port)) {
         std::fprintf(stderr, "quelv: server %s cannot listen on port %u (%s); it is left out\n",
                      name.toLocal8Bit().constData(), static_cast<unsigned>(port),
@@ -16,19 +43,97 @@ ChunkServer::ChunkServer(const QString& name, quint16 port, QObject* parent) : Q
 
 ChunkServer::~ChunkServer() {
     for (QTcpSocket* client : server_.findChildren<QTcpSocket*>()) client->disconnect(this);
+    for (const Client& client : std::as_const(clients_)) {
+        if (client.watch >= 0) ::close(client.watch);
+        limits_.release(client.host);
+    }
 }
 
 void ChunkServer::take_connections() {
-    while (QTcpSocket* client = server_.nextPendingConnection()) {
-        // Bytes wait in the system rather than here once a chunk's worth has come.
-        client->setReadBufferSize(max_chunk_bytes);
-        connect(client, &QTcpSocket::readyRead, this, [this, client] {
+    while (QTcpSocket* client = server_.nextPendingConnection()) take_client(client);
+}
+
+void ChunkServer::take_client(QTcpSocket* client) {
+    const QHostAddress host = host_of_peer(client->peerAddress());
+    if (!limits_.admit(host)) {
+        client->abort();
+        client->deleteLater();
+        return;
+    }
+    Client record{host};
+    if (tell_orderly_closes_)
+        record.watch = ::fcntl(static_cast<int>(client->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    clients_.insert(client, record);
+    // Bytes wait in the system rather than here once a chunk's worth has come.
+    client->setReadBufferSize(max_chunk_bytes);
+    connect(client, &QTcpSocket::readyRead, this, [this, client] { settle(client); });
+    connect(client, &QTcpSocket::disconnected, this,
+            [this, client] { client_disconnected(client); });
+    Q_EMIT client_connected(client);
+}
+
+void ChunkServer::client_disconnected(QTcpSocket* client) {
+    const auto record = clients_.find(client);
+    if (record == clients_.end()) return;
+    record->closed = true;
+    if (record->watch >= 0) {
+        record->orderly = closed_by_peer(record->watch);
+        ::close(record->watch);
+        record->watch = -1;
+    }
+    // From the event loop, so that a handler that dropped the client has returned.
+    QMetaObject::invokeMethod(client, [this, client] { settle(client); }, Qt::QueuedConnection);
+}
+
+void ChunkServer::settle(QTcpSocket* client) {
+    for (;;) {
+        // Looked up afresh after each chunk: its handler may pause or drop the client.
+        const auto record = clients_.find(client);
+        if (record == clients_.end() || record->paused) return;
+        if (client->bytesAvailable() > 0) {
             const QByteArray chunk = client->read(max_chunk_bytes);
-            if (!chunk.isEmpty()) Q_EMIT chunk_received(client, chunk);
-        });
-        connect(client, &QTcpSocket::disconnected, this, [this, client] {
-            Q_EMIT client_closed(client);
-            client->deleteLater();
-        });
+            Q_EMIT chunk_received(client, chunk);
+            continue;
+        }
+        if (!record->closed) return;
+        const bool orderly = record->orderly;
+        limits_.release(record->host);
+        clients_.erase(record);
+        Q_EMIT client_closed(client, orderly);
+        client->deleteLater();
+        return;
     }
 }
+
+void ChunkServer::pause(QTcpSocket* client) {
+    const auto record = clients_.find(client);
+    if (record != clients_.end()) record->paused = true;
+}
+
+void ChunkServer::resume(QTcpSocket* client) {
+    const auto record = clients_.find(client);
+    if (record == clients_.end() || !record->paused) return;
+    record->paused = false;
+    QMetaObject::invokeMethod(client, [this, client] { settle(client); }, Qt::QueuedConnection);
+}
+
+bool ChunkServer::paused(QTcpSocket* client) const {
+    const auto record = clients_.constFind(client);
+    return record != clients_.constEnd() && record->paused;
+}
+
+QHostAddress ChunkServer::host(QTcpSocket* client) const {
+    const auto record = clients_.constFind(client);
+    return record != clients_.constEnd() ? record->host : QHostAddress();
+}
+
+void ChunkServer::send(QTcpSocket& client, const QByteArray& bytes) {
+    if (client.state() != QAbstractSocket::ConnectedState) return;
+    if (client.bytesToWrite() > max_unsent_bytes) {
+        drop(client);
+        return;
+    }
+    client.write(bytes);
+}
+
+void ChunkServer::drop(QTcpSocket& client) { client.abort(); }

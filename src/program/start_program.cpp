@@ -6,6 +6,7 @@
 #include "net/remote_ports.h"
 #include "platform/clock.h"
 #include "platform/deferred_libraries.h"
+#include "platform/descriptor_limit.h"
 #include "platform/espeak_speech_engine.h"
 #include "platform/pinyin.h"
 #include "platform/qt_translation.h"
@@ -24,6 +25,8 @@
 #include <thread>
 
 int start_program(int argc, char** argv) {
+    // Client connections must not take the descriptors the bells need for their files.
+    raise_descriptor_limit();
     // ICU takes a good while to build its pinyin tables: built beside the start,
     // they are ready when the initialisation spells the weather city.
     std::jthread pinyin_tables(pinyin::prepare);

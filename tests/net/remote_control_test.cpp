@@ -3,6 +3,8 @@
 #include "core/bell_list.h"
 #include "core/main_window.h"
 #include "core/remote_password.h"
+#include "platform/connection_limits.h"
+#include "platform/descriptor_limit.h"
 #include "platform/power.h"
 #include "platform/second_ticker.h"
 #include "platform/speech_engine.h"
@@ -16,6 +18,7 @@
 #include "support/test_window.h"
 #include "support/wait_for.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,7 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <memory>
+#include <ranges>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -54,6 +62,10 @@ private:
 
 QByteArray gbk(const QString& text) { return text::to_gbk(text); }
 
+QString endpoint(const QHostAddress& address, quint16 port) {
+    return host_of_peer(address).toString() + u' ' + QString::number(port);
+}
+
 // A main window with a scripted player, a relay port that notes its codes, a
 // speech engine that notes its texts, and the five servers on free ports.
 class Remote : public ::testing::Test {
@@ -73,12 +85,23 @@ protected:
         w.state.remote_password = remote_password_to_store(password, {});
         set_bells({u"上课铃"_s, u"下课铃"_s});
         for (ChunkServer* server : {&remote.服务器1, &remote.替换文件, &remote.处理, &remote.服务器2, &remote.服务器3}) {
-            // Connected after the servers' own handlers, so it sees what they have done;
-            // their replies are still waiting to be sent.
-            QObject::connect(server, &ChunkServer::chunk_received, [this, server](QTcpSocket* client) {
-                ++handled[server];
-                reply_bytes = client->bytesToWrite();
+            QObject::connect(server, &ChunkServer::client_connected, [this](QTcpSocket* client) {
+                served[endpoint(client->peerAddress(), client->peerPort())] = client;
+                handled[client] = 0;
+                flushed[client] = 0;
+                QObject::connect(client, &QTcpSocket::bytesWritten,
+                                 [this, client](qint64 bytes) { flushed[client] += bytes; });
             });
+            // Connected after the servers' own handlers, so it sees what they have done.
+            QObject::connect(server, &ChunkServer::chunk_received,
+                             [this, server](QTcpSocket* client, const QByteArray& chunk) {
+                                 ++handled[client];
+                                 received_bytes[server] += chunk.size();
+                             });
+            QObject::connect(server, &ChunkServer::client_closed,
+                             [this](QTcpSocket* client) {
+                                 served.removeIf([client](auto entry) { return entry.value() == client; });
+                             });
         }
     }
 
@@ -97,40 +120,80 @@ protected:
             socket_.bind(from);
             socket_.connectToHost(QHostAddress::LocalHost, server.port());
             EXPECT_TRUE(socket_.waitForConnected(5000));
+            EXPECT_TRUE(wait_for([&] { return served() != nullptr; }));
         }
 
-        // Sends one chunk and waits until the server has handled it.
+        // The server's end of the connection; null once the server has closed it.
+        QTcpSocket* served() const {
+            return remote_.served.value(endpoint(socket_.localAddress(), socket_.localPort()));
+        }
+
+        // Sends one chunk and waits until the server has taken it (a password
+        // check may still be running).
         void send(const QByteArray& bytes) {
-            const int expected = remote_.handled[&server_] + 1;
-            socket_.write(bytes);
-            EXPECT_TRUE(wait_for([&] { return remote_.handled[&server_] >= expected; }));
+            write(bytes);
+            EXPECT_TRUE(wait_for([&] { return served() && remote_.handled[served()] >= sent_; }));
         }
 
-        // What the command server answers to one message: as many bytes as its
-        // handler left to be sent.
+        // Sends one chunk without waiting: the server may hold it unread.
+        void write(const QByteArray& bytes) {
+            ++sent_;
+            socket_.write(bytes);
+            socket_.flush();
+        }
+
+        // What the server has answered since the last reply, once it has done
+        // with every message sent and sent all it has to send.
+        QByteArray reply(int limit_ms = 5000) {
+            QTcpSocket* end = served();
+            EXPECT_TRUE(wait_for(
+                [&] {
+                    return remote_.handled[end] >= sent_ && !server_.paused(end) &&
+                           end->bytesToWrite() == 0;
+                },
+                limit_ms));
+            const qint64 expected = remote_.flushed[end];
+            EXPECT_TRUE(wait_for([&] {
+                received_ += socket_.readAll();
+                return received_.size() >= expected;
+            }));
+            const QByteArray reply = received_.mid(taken_);
+            taken_ = received_.size();
+            return reply;
+        }
+
+        // What the command server answers to one message.
         QByteArray ask(const QByteArray& message) {
             send(message);
-            const qint64 expected = remote_.reply_bytes;
-            QByteArray reply;
-            EXPECT_TRUE(wait_for([&] {
-                reply += socket_.readAll();
-                return reply.size() >= expected;
-            }));
-            return reply;
+            return reply();
         }
 
         // The password check answered "yes".
         void confirm() { EXPECT_EQ(ask(gbk(u"10+"_s + remote_.password)), "yes"); }
+
+        // Whether the server holds this connection's messages behind a check.
+        bool waiting() const { return served() && server_.paused(served()); }
 
         void close() {
             socket_.disconnectFromHost();
             EXPECT_TRUE(wait_for([&] { return !remote_.remote.host_confirmed(QHostAddress::LocalHost); }));
         }
 
+        // The connection as the client sees it, after the events so far.
+        bool open() {
+            QCoreApplication::processEvents();
+            return socket_.state() == QAbstractSocket::ConnectedState;
+        }
+
+        QTcpSocket& socket() { return socket_; }
+
     private:
         Remote& remote_;
         ChunkServer& server_;
         QTcpSocket socket_;
+        int sent_ = 0;
+        QByteArray received_;
+        qsizetype taken_ = 0;
     };
 
     const QString password = u"秘密pw"_s;
@@ -141,8 +204,13 @@ protected:
     PlaybackSession playback{w.window};
     WeatherSession weather{w.window};
     RemoteControl remote{playback, weather, {}};
-    std::map<ChunkServer*, int> handled;
-    qint64 reply_bytes = 0;  // of the chunk handled last
+    // By the server's end of each connection: the chunks its server has taken,
+    // and the bytes it has sent.
+    std::map<QTcpSocket*, int> handled;
+    std::map<QTcpSocket*, qint64> flushed;
+    // The server's end of each connection still open, by the client's address and port.
+    QHash<QString, QTcpSocket*> served;
+    std::map<ChunkServer*, qint64> received_bytes;
 };
 
 TEST(RemotePorts, TheProgramListensOnThePortsClientsKnow) {
@@ -289,6 +357,8 @@ TEST_F(Remote, ListingsAreSentAsGbk) {
 TEST_F(Remote, TheAlarmAndBellsPlayWithoutAmplifierOrWait) {
     Client client(*this, remote.处理);
     client.confirm();
+    // The connection's own time limit is waiting already.
+    const std::size_t waits = w.scheduler.pending();
     const QString alarm = w.base.path() + u"/铃声/警报.wma"_s;
     player->set_duration(alarm, u"12.7"_s);
     EXPECT_EQ(client.ask(gbk(u"警报"_s)), "");
@@ -306,7 +376,7 @@ TEST_F(Remote, TheAlarmAndBellsPlayWithoutAmplifierOrWait) {
     EXPECT_EQ(w.window.ui.当前歌曲->text(), u"下课铃"_s);
     EXPECT_EQ(w.state.media_length, 3);
     EXPECT_EQ(log, QStringList());
-    EXPECT_EQ(w.scheduler.pending(), 0u);
+    EXPECT_EQ(w.scheduler.pending(), waits);
 }
 
 TEST_F(Remote, TheWeatherWordStartsItsFileThenSpeaksTheForecast) {
@@ -407,35 +477,270 @@ TEST_F(Remote, ASoundPlaysFromMemoryOnlyWhileTheAmplifierIsHeldOnAndOnlyWhole) {
     EXPECT_FALSE(remote.sound.playing());
 }
 
-TEST_F(Remote, EachChunkReplacesTheFileWholeAndReloads) {
-    int reloads = 0;
-    w.window.set_reload_hook([&] { ++reloads; });
-    Client command(*this, remote.处理);
-    command.confirm();
-    Client file(*this, remote.替换文件);
-    const QString path = w.base.file(u"铃声.xls"_s);
-
-    file.send("first version");
-    EXPECT_EQ(w.base.read(u"铃声.xls"_s), "first version");
-    file.send("second");
-    EXPECT_EQ(w.base.read(u"铃声.xls"_s), "second");
-    EXPECT_EQ(reloads, 2);
-
-    // More than a chunk holds: the file keeps the last chunk, one reload each.
-    QByteArray large(2 * ChunkServer::max_chunk_bytes + 100, 'a');
-    large.back() = 'z';
-    const int before = handled[&remote.替换文件];
-    QTcpSocket raw;
-    raw.connectToHost(QHostAddress::LocalHost, remote.替换文件.port());
-    ASSERT_TRUE(raw.waitForConnected(5000));
-    raw.write(large);
-    ASSERT_TRUE(wait_for([&] { return QFileInfo(path).size() > 0 && w.base.read(u"铃声.xls"_s).endsWith('z'); }, 20000));
-    const int chunks = handled[&remote.替换文件] - before;
-    EXPECT_GE(chunks, 3);
-    EXPECT_EQ(reloads, 2 + chunks);
-    EXPECT_LE(QFileInfo(path).size(), ChunkServer::max_chunk_bytes);
-    EXPECT_EQ(QDir(w.base.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({u"铃声.xls"_s}));
+// A stored password whose check takes long: a million rounds.
+QString slow_password_hash() {
+    const auto base64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+    return u"$pbkdf2-sha256$1000000$"_s + QString::fromLatin1(QByteArray(16, 's').toBase64(base64)) +
+           u'$' + QString::fromLatin1(QByteArray(32, 'h').toBase64(base64));
 }
+
+TEST_F(Remote, APasswordCheckHoldsUpNoOtherConnection) {
+    Client other(*this, remote.处理);
+    other.confirm();
+    w.state.remote_password = slow_password_hash();
+    Client guesser(*this, remote.处理, QHostAddress(u"127.0.0.2"_s));
+    guesser.send("10+guess");
+    EXPECT_EQ(other.ask("11"), "0:0");
+    EXPECT_TRUE(guesser.waiting());
+    EXPECT_EQ(guesser.reply(60000), "no");
+}
+
+TEST_F(Remote, WrongPasswordsMakeTheLaterChecksOfTheirHostWait) {
+    Client guesser(*this, remote.处理, QHostAddress(u"127.0.0.2"_s));
+    Client other(*this, remote.处理);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(guesser.ask("10+wrong"), "no") << i;
+    for (const int wait_ms : {500, 1000, 2000, 4000, 4000}) {
+        guesser.send("10+wrong");
+        // A right password from another host is answered at once meanwhile.
+        EXPECT_EQ(other.ask(gbk(u"10+"_s + password)), "yes");
+        w.scheduler.advance(wait_ms - 1);
+        EXPECT_TRUE(guesser.waiting()) << wait_ms;
+        w.scheduler.advance(1);
+        EXPECT_EQ(guesser.reply(), "no") << wait_ms;
+    }
+    // A right one, after its wait, clears the host's count.
+    guesser.send(gbk(u"10+"_s + password));
+    w.scheduler.advance(4000);
+    EXPECT_EQ(guesser.reply(), "yes");
+    EXPECT_EQ(guesser.ask("10+wrong"), "no");
+}
+
+TEST_F(Remote, ChecksSentAtOnceOverManyConnectionsShareTheHostsBudget) {
+    std::vector<std::unique_ptr<Client>> guessers;
+    for (int i = 0; i < 8; ++i)
+        guessers.push_back(std::make_unique<Client>(*this, remote.处理, QHostAddress(u"127.0.0.2"_s)));
+    for (const auto& guesser : guessers) guesser->send("10+wrong");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(guessers[i]->reply(), "no") << i;
+    for (const auto& [answered, after_ms] : {std::pair{5, 500}, {6, 500}, {7, 1000}}) {
+        for (int i = answered; i < 8; ++i) EXPECT_TRUE(guessers[i]->waiting()) << i;
+        w.scheduler.advance(after_ms);
+        EXPECT_EQ(guessers[answered]->reply(), "no") << answered;
+    }
+}
+
+TEST_F(Remote, AMessageAfterAWaitingCheckIsHandledAfterItsAnswer) {
+    Client client(*this, remote.处理, QHostAddress(u"127.0.0.2"_s));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(client.ask("10+wrong"), "no");
+    client.send(gbk(u"10+"_s + password));
+    client.write("1");
+    w.scheduler.advance(250);
+    EXPECT_TRUE(client.waiting());
+    EXPECT_EQ(log, QStringList());
+    w.scheduler.advance(250);
+    EXPECT_EQ(client.reply(), "yes0:1");
+    EXPECT_EQ(log, QStringList({u"on"_s, u"query"_s}));
+}
+
+TEST_F(Remote, DataSentRightAfterThePasswordWaitsForItsAnswer) {
+    Client command(*this, remote.处理);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(command.ask("10+wrong"), "no");
+    Client text(*this, remote.服务器2);
+    command.send(gbk(u"10+"_s + password));
+    text.send(gbk(u"早上好"_s));
+    EXPECT_EQ(w.state.remote_speech_text, QString());
+    w.scheduler.advance(500);
+    EXPECT_TRUE(wait_for([&] { return w.state.remote_speech_text == u"早上好"_s; }));
+    EXPECT_EQ(command.reply(), "yes");
+}
+
+// A raw connection to `server` from `from`, as many as a limit takes.
+std::unique_ptr<QTcpSocket> connect_from(ChunkServer& server, const QString& from) {
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->bind(QHostAddress(from));
+    socket->connectToHost(QHostAddress::LocalHost, server.port());
+    EXPECT_TRUE(socket->waitForConnected(5000));
+    return socket;
+}
+
+bool refused(QTcpSocket& socket) {
+    return wait_for([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
+}
+
+TEST_F(Remote, ConnectionsAreLimitedPerHostAndInAllOverTheFiveServers) {
+    // This process holds both ends of every connection.
+    if (raise_descriptor_limit() < 1400) GTEST_SKIP() << "needs 1400 descriptors";
+    const std::array<ChunkServer*, 5> servers{&remote.服务器1, &remote.替换文件, &remote.处理,
+                                              &remote.服务器2, &remote.服务器3};
+    std::vector<std::unique_ptr<QTcpSocket>> open;
+    const auto fill = [&](int host) {
+        for (int i = 0; i < ConnectionLimits::default_per_host; ++i)
+            open.push_back(connect_from(*servers[i % 5], u"127.0.0.%1"_s.arg(host)));
+        EXPECT_TRUE(wait_for([&] { return served.size() == static_cast<qsizetype>(open.size()); }));
+    };
+    fill(2);
+    EXPECT_TRUE(refused(*connect_from(remote.服务器2, u"127.0.0.2"_s)));
+    for (int host = 3; host < 2 + ConnectionLimits::default_total / ConnectionLimits::default_per_host; ++host)
+        fill(host);
+    ASSERT_EQ(served.size(), ConnectionLimits::default_total);
+    EXPECT_TRUE(refused(*connect_from(remote.处理, u"127.0.0.200"_s)));
+
+    open.front()->disconnectFromHost();
+    EXPECT_TRUE(wait_for([&] { return served.size() == ConnectionLimits::default_total - 1; }));
+    const auto newcomer = connect_from(remote.处理, u"127.0.0.200"_s);
+    EXPECT_TRUE(wait_for([&] { return served.size() == ConnectionLimits::default_total; }));
+    EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
+    for (const auto& socket : open | std::views::drop(1))
+        EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(Remote, AConnectionNotConfirmedWithinAMinuteIsClosed) {
+    const QHostAddress elsewhere(u"127.0.0.2"_s);
+    Client confirmed(*this, remote.处理);
+    confirmed.confirm();
+    Client text(*this, remote.服务器2);
+    Client stranger(*this, remote.处理, elsewhere);
+    Client stranger_text(*this, remote.服务器2, elsewhere);
+    Client late(*this, remote.处理, QHostAddress(u"127.0.0.3"_s));
+    w.scheduler.advance(RemoteControl::unconfirmed_limit_ms / 2);
+    late.confirm();
+
+    w.scheduler.advance(RemoteControl::unconfirmed_limit_ms / 2 - 1);
+    for (Client* client : {&confirmed, &text, &stranger, &stranger_text, &late})
+        EXPECT_TRUE(client->open());
+    w.scheduler.advance(1);
+    EXPECT_TRUE(wait_for([&] { return !stranger.open() && !stranger_text.open(); }));
+
+    // Confirmed ones stay as long as they like.
+    w.scheduler.advance(24 * 3600 * 1000);
+    EXPECT_EQ(confirmed.ask("11"), "0:0");
+    EXPECT_EQ(late.ask("11"), "0:0");
+    text.send(gbk(u"早上好"_s));
+    EXPECT_EQ(w.state.remote_speech_text, u"早上好"_s);
+}
+
+TEST_F(Remote, AClientThatLeavesItsRepliesUnreadIsDropped) {
+    // Some 400 kB of listing for each "6".
+    w.state.bell_name_listing = QString(200000, u'铃');
+    Client client(*this, remote.处理);
+    client.confirm();
+    client.socket().setReadBufferSize(1);
+    QTcpSocket* end = client.served();
+    int asked = 0;
+    for (; asked < 200 && served.values().contains(end); ++asked) {
+        const int before = handled[end];
+        client.write("6");
+        wait_for([&] { return handled[end] > before || !served.values().contains(end); });
+    }
+    EXPECT_FALSE(served.values().contains(end)) << asked << " listings asked";
+}
+
+// An upload to 替换文件 from a host that holds a confirmed connection.
+class Upload : public Remote {
+protected:
+    Upload() {
+        w.window.set_reload_hook([this] { ++reloads; });
+        command.confirm();
+        w.base.write(u"铃声.xls"_s, "old");
+    }
+
+    QByteArray file() { return w.base.read(u"铃声.xls"_s); }
+    // Nothing but the file itself: no temporary file is left.
+    QStringList files() { return QDir(w.base.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    // Writes all of `bytes` and waits until the server has taken them.
+    void upload(Client& client, const QByteArray& bytes) {
+        const qint64 before = received_bytes[&remote.替换文件];
+        client.socket().write(bytes);
+        ASSERT_TRUE(wait_for(
+            [&] { return received_bytes[&remote.替换文件] - before == bytes.size(); }, 20000));
+    }
+
+    int reloads = 0;
+    Client command{*this, remote.处理};
+};
+
+QByteArray patterned(qsizetype size) {
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 4099);
+    return bytes;
+}
+
+TEST_F(Upload, IsWrittenWholeOnceItsSenderHasClosed) {
+    Client sender(*this, remote.替换文件);
+    const QByteArray sent = patterned(3 << 20);
+    upload(sender, sent);
+    EXPECT_EQ(file(), "old");
+    EXPECT_EQ(reloads, 0);
+    sender.socket().disconnectFromHost();
+    ASSERT_TRUE(wait_for([&] { return reloads == 1; }));
+    EXPECT_EQ(file(), sent);
+    EXPECT_EQ(files(), QStringList({u"铃声.xls"_s}));
+}
+
+TEST_F(Upload, IsWrittenOnceItsSenderHasSentNothingForASecond) {
+    Client sender(*this, remote.替换文件);
+    sender.send("first ");
+    w.scheduler.advance(RemoteUploads::idle_ms - 1);
+    sender.send("part");
+    w.scheduler.advance(RemoteUploads::idle_ms - 1);
+    EXPECT_EQ(file(), "old");
+    EXPECT_EQ(reloads, 0);
+    w.scheduler.advance(1);
+    EXPECT_EQ(file(), "first part");
+    EXPECT_EQ(reloads, 1);
+
+    // The connection stays; what it sends next is a new upload.
+    sender.send("second");
+    w.scheduler.advance(RemoteUploads::idle_ms);
+    EXPECT_EQ(file(), "second");
+    EXPECT_EQ(reloads, 2);
+    sender.socket().disconnectFromHost();
+    ASSERT_TRUE(wait_for([&] { return sender.served() == nullptr; }));
+    EXPECT_EQ(reloads, 2);
+}
+
+enum class Break { reset, too_long, unconfirmed_host };
+
+class BrokenUpload : public Upload, public ::testing::WithParamInterface<Break> {};
+
+TEST_P(BrokenUpload, ChangesNothing) {
+    const Break how = GetParam();
+    Client sender(*this, remote.替换文件,
+                  QHostAddress(how == Break::unconfirmed_host ? u"127.0.0.2"_s : u"127.0.0.1"_s));
+    QTcpSocket* end = sender.served();
+    switch (how) {
+    case Break::reset: {
+        upload(sender, patterned(640 << 10));
+        const linger at_once{1, 0};
+        ::setsockopt(static_cast<int>(sender.socket().socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                     &at_once, sizeof at_once);
+        sender.socket().abort();
+        break;
+    }
+    case Break::too_long:
+        sender.socket().write(patterned(RemoteUploads::max_upload_bytes + 1));
+        break;
+    case Break::unconfirmed_host:
+        sender.socket().write("data");
+        sender.socket().disconnectFromHost();
+        break;
+    }
+    ASSERT_TRUE(wait_for([&] { return !served.values().contains(end); }, 20000));
+    w.scheduler.advance(10 * RemoteUploads::idle_ms);
+    EXPECT_EQ(file(), "old");
+    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(files(), QStringList({u"铃声.xls"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BrokenUpload,
+                         ::testing::Values(Break::reset, Break::too_long, Break::unconfirmed_host),
+                         [](const ::testing::TestParamInfo<Break>& info) {
+                             switch (info.param) {
+                             case Break::reset: return "reset";
+                             case Break::too_long: return "too_long";
+                             case Break::unconfirmed_host: return "unconfirmed_host";
+                             }
+                             return "";
+                         });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/chunk_server.h"
 
+#include "platform/connection_limits.h"
 #include "support/wait_for.h"
 
 #include <QTcpServer>
@@ -7,28 +8,47 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 struct Received {
     explicit Received(ChunkServer& server) {
+        QObject::connect(&server, &ChunkServer::client_connected,
+                         [this](QTcpSocket* client) { connected.append(client); });
         QObject::connect(&server, &ChunkServer::chunk_received,
                          [this](QTcpSocket* client, const QByteArray& chunk) {
                              chunks.append(chunk);
+                             events.append(chunk);
                              last_client = client;
                          });
         QObject::connect(&server, &ChunkServer::client_closed,
-                         [this](QTcpSocket* client) { closed.append(client); });
+                         [this](QTcpSocket* client, bool orderly) {
+                             closed.append(client);
+                             closed_in_order.append(orderly);
+                             events.append("<closed>");
+                         });
     }
     qsizetype bytes() const {
         qsizetype total = 0;
         for (const QByteArray& chunk : chunks) total += chunk.size();
         return total;
     }
+    QList<QTcpSocket*> connected;
     QList<QByteArray> chunks;
+    QList<QByteArray> events;  // the chunks and the closings, in order
     QTcpSocket* last_client = nullptr;
     QList<QTcpSocket*> closed;
+    QList<bool> closed_in_order;
 };
 
 bool connect_to(QTcpSocket& client, quint16 port) {
@@ -37,7 +57,8 @@ bool connect_to(QTcpSocket& client, quint16 port) {
 }
 
 TEST(ChunkServer, ChunksComeWithTheirClientWhichTakesTheReply) {
-    ChunkServer server(QStringLiteral("处理"), 0);
+    ConnectionLimits limits;
+    ChunkServer server(QStringLiteral("处理"), 0, limits);
     ASSERT_NE(server.port(), 0);
     EXPECT_EQ(server.objectName(), QStringLiteral("处理"));
     Received received(server);
@@ -46,7 +67,7 @@ TEST(ChunkServer, ChunksComeWithTheirClientWhichTakesTheReply) {
     client.write("11");
     ASSERT_TRUE(wait_for([&] { return received.chunks.size() == 1; }));
     EXPECT_EQ(received.chunks[0], "11");
-    received.last_client->write("0:1");
+    ChunkServer::send(*received.last_client, "0:1");
     ASSERT_TRUE(wait_for([&] { return client.bytesAvailable() == 3; }));
     EXPECT_EQ(client.readAll(), "0:1");
 
@@ -56,7 +77,8 @@ TEST(ChunkServer, ChunksComeWithTheirClientWhichTakesTheReply) {
 }
 
 TEST(ChunkServer, ALargeSendComesAsChunksOfAtMostOneMebibyte) {
-    ChunkServer server(QStringLiteral("替换文件"), 0);
+    ConnectionLimits limits;
+    ChunkServer server(QStringLiteral("替换文件"), 0, limits);
     Received received(server);
     QTcpSocket client;
     ASSERT_TRUE(connect_to(client, server.port()));
@@ -73,12 +95,159 @@ TEST(ChunkServer, APortInUseIsReportedAndTheServerTakesNothing) {
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
     testing::internal::CaptureStderr();
-    ChunkServer server(QStringLiteral("服务器1"), holder.serverPort());
+    ConnectionLimits limits;
+    ChunkServer server(QStringLiteral("服务器1"), holder.serverPort(), limits);
     const std::string reported = testing::internal::GetCapturedStderr();
     EXPECT_EQ(server.port(), 0);
     EXPECT_NE(reported.find("服务器1"), std::string::npos) << reported;
     EXPECT_NE(reported.find(std::to_string(holder.serverPort())), std::string::npos) << reported;
     EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1);
+}
+
+// A connection to `server` from the local address `from`.
+std::unique_ptr<QTcpSocket> connect_from(const ChunkServer& server, const QString& from) {
+    auto client = std::make_unique<QTcpSocket>();
+    client->bind(QHostAddress(from));
+    EXPECT_TRUE(connect_to(*client, server.port()));
+    return client;
+}
+
+bool refused(QTcpSocket& client) {
+    return wait_for([&] { return client.state() == QAbstractSocket::UnconnectedState; });
+}
+
+TEST(ChunkServer, ConnectionsBeyondTheSharedLimitsAreRefused) {
+    ConnectionLimits limits(2, 3);
+    ChunkServer first(QStringLiteral("处理"), 0, limits);
+    ChunkServer second(QStringLiteral("服务器2"), 0, limits);
+    Received on_first(first);
+    Received on_second(second);
+    const auto accepted = [&] { return on_first.connected.size() + on_second.connected.size(); };
+
+    // Two from one host, on either server; a third from it is refused.
+    const auto a1 = connect_from(first, u"127.0.0.2"_s);
+    const auto a2 = connect_from(second, u"127.0.0.2"_s);
+    ASSERT_TRUE(wait_for([&] { return accepted() == 2; }));
+    const auto a3 = connect_from(first, u"127.0.0.2"_s);
+    EXPECT_TRUE(refused(*a3));
+
+    // Three in all: a fourth host is refused too, until a place is free.
+    const auto b1 = connect_from(second, u"127.0.0.3"_s);
+    ASSERT_TRUE(wait_for([&] { return accepted() == 3; }));
+    const auto c1 = connect_from(first, u"127.0.0.4"_s);
+    EXPECT_TRUE(refused(*c1));
+    a1->disconnectFromHost();
+    ASSERT_TRUE(wait_for([&] { return on_first.closed.size() == 1; }));
+    const auto c2 = connect_from(first, u"127.0.0.4"_s);
+    EXPECT_TRUE(wait_for([&] { return accepted() == 4; }));
+    for (const QTcpSocket* open : {a2.get(), b1.get(), c2.get()})
+        EXPECT_EQ(open->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(first.host(on_first.connected.last()), QHostAddress(u"127.0.0.4"_s));
+}
+
+TEST(ChunkServer, APausedClientHandsOverItsBytesAndItsClosingWhenResumed) {
+    ConnectionLimits limits;
+    ChunkServer server(QStringLiteral("处理"), 0, limits);
+    Received received(server);
+    QObject::connect(&server, &ChunkServer::chunk_received,
+                     [&](QTcpSocket* client, const QByteArray& chunk) {
+                         if (chunk == "first") server.pause(client);
+                     });
+    QTcpSocket client;
+    ASSERT_TRUE(connect_to(client, server.port()));
+    client.write("first");
+    ASSERT_TRUE(wait_for([&] { return received.chunks.size() == 1; }));
+    client.write("second");
+    ASSERT_TRUE(client.waitForBytesWritten(5000));
+    client.disconnectFromHost();
+
+    EXPECT_FALSE(wait_for([&] { return received.events.size() > 1; }, 300));
+    EXPECT_TRUE(server.paused(received.last_client));
+    server.resume(received.last_client);
+    ASSERT_TRUE(wait_for([&] { return received.closed.size() == 1; }));
+    EXPECT_EQ(received.events, QList<QByteArray>({"first", "second", "<closed>"}));
+}
+
+enum class Ending { orderly_close, reset, dropped_by_server };
+
+struct EndingCase {
+    Ending ending;
+    bool told;  // the server was asked to tell
+    bool orderly;
+};
+
+class ClientEnding : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(ClientEnding, TellsWhetherTheClientClosedInOrder) {
+    const EndingCase& c = GetParam();
+    ConnectionLimits limits;
+    ChunkServer server(QStringLiteral("替换文件"), 0, limits);
+    if (c.told) server.tell_orderly_closes();
+    Received received(server);
+    QTcpSocket client;
+    ASSERT_TRUE(connect_to(client, server.port()));
+    client.write("data");
+    ASSERT_TRUE(wait_for([&] { return received.chunks.size() == 1; }));
+    switch (c.ending) {
+    case Ending::orderly_close:
+        client.disconnectFromHost();
+        break;
+    case Ending::reset: {
+        const linger at_once{1, 0};
+        ::setsockopt(static_cast<int>(client.socketDescriptor()), SOL_SOCKET, SO_LINGER, &at_once,
+                     sizeof at_once);
+        client.abort();
+        break;
+    }
+    case Ending::dropped_by_server:
+        ChunkServer::drop(*received.last_client);
+        break;
+    }
+    ASSERT_TRUE(wait_for([&] { return received.closed.size() == 1; }));
+    EXPECT_EQ(received.closed_in_order[0], c.orderly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClientEnding,
+                         ::testing::Values(EndingCase{Ending::orderly_close, true, true},
+                                           EndingCase{Ending::reset, true, false},
+                                           EndingCase{Ending::dropped_by_server, true, false},
+                                           EndingCase{Ending::orderly_close, false, false}));
+
+// The lowest descriptor number free now: with the soft limit there, no new one can be had.
+rlim_t lowest_free_descriptor() {
+    const int probe = ::dup(0);
+    ::close(probe);
+    return static_cast<rlim_t>(probe);
+}
+
+TEST(ChunkServer, AcceptsAgainOnceDescriptorsAreFree) {
+    ConnectionLimits limits;
+    ChunkServer server(QStringLiteral("处理"), 0, limits);
+    Received received(server);
+    // Made before the descriptors run out; connecting takes no new one.
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+    rlimit normal{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &normal), 0);
+    rlimit exhausted = normal;
+    exhausted.rlim_cur = lowest_free_descriptor();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+    const bool connected =
+        ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    // The server tries to accept it and cannot.
+    wait_for([] { return false; }, 300);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &normal), 0);
+    ASSERT_TRUE(connected);
+    EXPECT_TRUE(received.connected.isEmpty());
+
+    EXPECT_TRUE(wait_for([&] { return received.connected.size() == 1; },
+                         ChunkServer::accept_retry_ms + 5000));
+    ::close(client);
 }
 
 }  // namespace

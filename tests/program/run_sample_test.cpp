@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QThread>
 #include <csignal>
+#include <sys/resource.h>
 #include <memory>
 
 #include "support/private_pid_namespace.h"
@@ -124,4 +125,36 @@ TEST(RunSample, RunsUntilTerminatedAndTurnsAwayASecondCopy) {
     ASSERT_TRUE(first->waitForFinished(20000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
+}
+
+// The soft and hard limits on open files of a running process.
+std::pair<QString, QString> descriptor_limits(qint64 pid) {
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly)) return {};
+    const auto match = QRegularExpression(QStringLiteral("Max open files\\s+(\\S+)\\s+(\\S+)"))
+                           .match(QString::fromLatin1(limits.readAll()));
+    return {match.captured(1), match.captured(2)};
+}
+
+// Client connections must not run the program out of descriptors for its files.
+TEST(RunSample, RaisesItsDescriptorLimitAsFarAsItMay) {
+    RUN_IN_PRIVATE_PID_NAMESPACE();
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max <= 256) GTEST_SKIP() << "the hard limit leaves nothing to raise";
+    // This copy of the test runs alone in its namespace; the program inherits the limit.
+    limit.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    SampleInstallation sample;
+    ASSERT_TRUE(sample.made_database);
+
+    const auto program = sample.start();
+    ASSERT_TRUE(program->waitForStarted(5000));
+    EXPECT_TRUE(wait_for([&] { return sample.line.received.size() >= 2; }, 20000));
+    const auto [soft, hard] = descriptor_limits(program->processId());
+    EXPECT_EQ(hard, QString::number(limit.rlim_max));
+    EXPECT_EQ(soft, hard);
+
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    EXPECT_TRUE(program->waitForFinished(20000));
 }
