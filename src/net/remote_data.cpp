@@ -29,5 +29,5 @@ void remote_speech_repeat_received(RemoteControl& remote, const QByteArray& chun
     if (!state.speech_engine) return;
     const int times = std::min(text::to_number(text::from_gbk(chunk)),
                                window.services().install.speech_repeat_limit);
-    for (int i = 0; i < times; ++i) state.speech_engine->speak(state.remote_speech_text);
+    state.speech_engine->speak_repeatedly(state.remote_speech_text, times);
 }
