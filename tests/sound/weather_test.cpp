@@ -40,6 +40,8 @@ public:
     int status = 200;
     bool silent = false;
     bool announce_length = true;  // otherwise the end of the connection ends the page
+    qint64 claimed_length = -1;   // announced in place of the page's real size
+    bool hold_open = false;       // the connection stays open after the page
     int connections = 0;         // every TCP connection, the reachability test's included
     QList<QByteArray> requests;  // the target of each GET
 
@@ -50,12 +52,13 @@ private:
         if (!received.contains("\r\n\r\n")) return;
         requests.append(received.split(' ').value(1));
         if (silent) return;
+        const qint64 announced = claimed_length < 0 ? page.size() : claimed_length;
         const QByteArray length =
-            announce_length ? "Content-Length: " + QByteArray::number(page.size()) + "\r\n" : "";
+            announce_length ? "Content-Length: " + QByteArray::number(announced) + "\r\n" : "";
         socket->write("HTTP/1.1 " + QByteArray::number(status) +
                       " X\r\nContent-Type: text/html; charset=gb2312\r\n" + length +
                       "Connection: close\r\n\r\n" + page);
-        socket->disconnectFromHost();
+        if (!hold_open) socket->disconnectFromHost();
     }
 
     QTcpServer server_;
@@ -289,6 +292,33 @@ TEST_F(WeatherTest, APageLargerThanOneMebibyteIsBrokenOff) {
         server.announce_length = c.announced;
         fetch();
         EXPECT_EQ(label()->text(), c.shown ? text::from_gbk(forecast_line) : QStringLiteral("旧的预报"));
+    }
+}
+
+// Too large a page is broken off as soon as that shows, not at the page's time
+// limit: when its announced length is too large, or once more has arrived.
+TEST_F(WeatherTest, APageTooLargeIsBrokenOffAtOnce) {
+    const qint64 mebibyte = 1024 * 1024;
+    const struct {
+        const char* name;
+        qint64 claimed_length;  // -1: none announced
+        qint64 sent;            // bytes of the page sent before the server waits
+    } cases[] = {
+        {"100 MB announced, none sent", 100 * 1000 * 1000, 0},
+        {"1 MiB and a byte announced, none sent", mebibyte + 1, 0},
+        {"none announced, 1 MiB and a byte sent", -1, mebibyte + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        label()->setText(QStringLiteral("旧的预报"));
+        state->weather_fetch_date.clear();
+        server.page = (forecast_page + QByteArray(c.sent, ' ')).left(c.sent);
+        server.announce_length = c.claimed_length >= 0;
+        server.claimed_length = c.claimed_length;
+        server.hold_open = true;
+        // No simulated time passes but the 200 ms after reading: the page's limit never comes.
+        fetch();
+        EXPECT_EQ(label()->text(), QStringLiteral("旧的预报"));
     }
 }
 
