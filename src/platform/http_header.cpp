@@ -74,8 +74,7 @@ public:
         enter(Stage::resolving, limits_.resolve_ms);
         lookup_id_ = QHostInfo::lookupHost(url.host(), this, [this](const QHostInfo& info) {
             if (stage_ != Stage::resolving) return;
-            if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
-                return finish({});
+            if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) return finish({});
             connect_to(preferred_address(info.addresses()));
         });
     }

@@ -39,11 +39,11 @@ void SystemPower::request(const QString& logind_method, const QString& systemctl
         QStringLiteral("org.freedesktop.login1.Manager"), logind_method);
     call << false;  // not interactive
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
-    QObject::connect(
-        watcher, &QDBusPendingCallWatcher::finished, watcher,
-        [fallback = fallback_, systemctl_arguments, done_with_bus](QDBusPendingCallWatcher* finished) {
-            done_with_bus();
-            if (finished->isError()) fallback(systemctl_arguments);
-            finished->deleteLater();
-        });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [fallback = fallback_, systemctl_arguments,
+                      done_with_bus](QDBusPendingCallWatcher* finished) {
+                         done_with_bus();
+                         if (finished->isError()) fallback(systemctl_arguments);
+                         finished->deleteLater();
+                     });
 }

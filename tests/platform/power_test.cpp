@@ -35,8 +35,7 @@ public Q_SLOTS:
 private:
     void note(const QString& method, bool interactive) {
         requests << method + (interactive ? QStringLiteral(" interactive") : QString());
-        if (refuses_)
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("not allowed"));
+        if (refuses_) sendErrorReply(QDBusError::AccessDenied, QStringLiteral("not allowed"));
     }
 
     bool refuses_;
@@ -54,8 +53,9 @@ public:
                        "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                        "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
                        "<allow own=\"*\"/></policy></busconfig>");
-        daemon_.start(program, {QStringLiteral("--nofork"),
-                                QStringLiteral("--config-file=") + dir_.file(QStringLiteral("bus.conf"))});
+        daemon_.start(program,
+                      {QStringLiteral("--nofork"),
+                       QStringLiteral("--config-file=") + dir_.file(QStringLiteral("bus.conf"))});
         if (daemon_.waitForStarted() && wait_for([&] { return QFileInfo::exists(socket); }))
             address_ = QStringLiteral("unix:path=") + socket;
     }
@@ -135,8 +135,7 @@ TEST(SystemPower, SystemctlIsAskedOnlyWhenLogindAnswersWithAnError) {
                 EXPECT_EQ(asked, QList<QStringList>{systemctl(c.systemctl_verb)});
             }
             const QStringList expected_requests{QString::fromLatin1(c.logind_method)};
-            EXPECT_EQ(fake.requests,
-                      logind == Logind::absent ? QStringList() : expected_requests);
+            EXPECT_EQ(fake.requests, logind == Logind::absent ? QStringList() : expected_requests);
         }
     }
 }

@@ -91,7 +91,8 @@ TEST(ClockSyncTask, OneSyncAtATimeForTheTaskAndTheMenu) {
         wait_for([] { return false; }, 200);  // a second request would have come by now
         EXPECT_EQ(page.request.count("GET "), 1);
         // 1.6 s after asking, one whole second.
-        EXPECT_EQ(clock_setter.set_to, QList<QDateTime>{QDateTime(QDate(2026, 3, 2), QTime(8, 0, 6))});
+        EXPECT_EQ(clock_setter.set_to,
+                  QList<QDateTime>{QDateTime(QDate(2026, 3, 2), QTime(8, 0, 6))});
     }
 }
 

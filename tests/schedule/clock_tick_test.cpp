@@ -359,8 +359,8 @@ TEST_F(ClockTickTest, SecondsPassedDuringASyncRunWithinTheCatchUpLimit) {
 
     gate->open();
     ASSERT_TRUE(wait_for([this] { return notes.size() == 3; }));
-    EXPECT_EQ(notes, QStringList({"03-02 08:00:00 sync", "03-02 08:00:15 on",
-                                  "03-02 08:00:15 off"}));
+    EXPECT_EQ(notes,
+              QStringList({"03-02 08:00:00 sync", "03-02 08:00:15 on", "03-02 08:00:15 off"}));
     w.scheduler.advance(3000);
     EXPECT_EQ(notes.size(), 3);
     EXPECT_EQ(w.state.amp_held_on, 0);

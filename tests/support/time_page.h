@@ -23,7 +23,7 @@ public:
     QString host() const;  // "127.0.0.1:<port>"
 
     std::optional<QByteArray> head;
-    bool head_ends = true;  // false: the head's last lines and its blank line never come
+    bool head_ends = true;    // false: the head's last lines and its blank line never come
     QByteArray endless_line;  // with the head unended: sent again and again after it
     int delay_ms = 0;
     std::function<void()> meanwhile;  // runs after the delay, before the answer
