@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "platform/visual_style.h"
 #include "platform/windows_colour.h"
+#include "program/write_leftovers.h"
 #include "schedule/weekday_override.h"
 #include "sound/music_list_file.h"
 #include "sound/relay.h"
@@ -99,6 +100,8 @@ void main_window_created(MainWindow& window, WeatherSession& weather) {
     state.last_rung_row = 1;
     state.selected_grid_row = 1;
     initialise_system(window, weather);
+    // Only once the single-copy check has passed: another copy may be writing.
+    if (!window.services().program_exit.ending()) remove_write_leftovers(state);
 }
 
 void initialise_system(MainWindow& window, WeatherSession& weather) {

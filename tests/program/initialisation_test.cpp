@@ -346,6 +346,35 @@ TEST(Initialisation, SecondCopyEndsBeforeTheSettingsAreRead) {
     }
 }
 
+// A copy killed between writing a temporary file and renaming it leaves the
+// temporary behind: the next start removes exactly those, once it knows it is
+// the only copy; a reload leaves them, as a write may be under way then.
+TEST(Initialisation, StartUpRemovesTheTemporariesOfCutOffWrites) {
+    const QStringList leftovers{".week.ini.AbC123", ".铃声.xls.qwErty", ".晨读.emp.aaaaaa",
+                                ".早操.EMP.Bb0000", "铃声/.语音.wav.cccccc"};
+    const QStringList kept{
+        ".week.ini.backup1",        ".week.ini.bak",    "week.ini.AbCdEf",  ".week.ini.Ab-dEf",
+        ".week.ini.AbCdEf-journal", ".说明.txt.AbCdEf", ".语音.wav.cccccc", "铃声/.上课.mp3.AbCdEf",
+        "铃声/.week.ini.AbC123"};
+    enum class Run { start, second_copy, reload };
+    for (const Run run : {Run::start, Run::second_copy, Run::reload}) {
+        SCOPED_TRACE(static_cast<int>(run));
+        Program program;
+        program.write_school();
+        if (run == Run::reload) program.start();
+        for (const QString& name : leftovers + kept) program.dir.write(name, "x");
+        if (run == Run::second_copy) program.running_copies = 2;
+        run == Run::reload ? program.reload() : program.start();
+        for (const QString& name : leftovers)
+            EXPECT_EQ(QFile::exists(program.dir.file(name)), run != Run::start)
+                << name.toStdString();
+        for (const QString& name : kept)
+            EXPECT_TRUE(QFile::exists(program.dir.file(name))) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(program.dir.file("week.ini")));
+        EXPECT_TRUE(QFile::exists(program.dir.file("铃声/语音.wav")));
+    }
+}
+
 TEST(Initialisation, ReloadWhileASecondCopyRunsEndsThisCopy) {
     Program program;
     program.write_school();
