@@ -2,11 +2,22 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Hidden, beside the file, and named after it.
+QString temporary_template(const QString& path) {
+    const QFileInfo file(path);
+    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".XXXXXX");
+}
+
+}  // namespace
 
 bool write_file_atomically(const QString& path, const QByteArray& contents,
                            unsigned new_file_mode) {
@@ -15,8 +26,7 @@ bool write_file_atomically(const QString& path, const QByteArray& contents,
     const bool exists = ::stat(native_path.constData(), &existing) == 0;
     const mode_t mode = exists ? (existing.st_mode & 07777) : static_cast<mode_t>(new_file_mode);
 
-    QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/.") +
-                             QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temporary(temporary_template(path));
     if (!temporary.open()) return false;
     if (temporary.write(contents) != contents.size() || !temporary.flush()) return false;
     if (::fchmod(temporary.handle(), mode) != 0) return false;
@@ -25,4 +35,10 @@ bool write_file_atomically(const QString& path, const QByteArray& contents,
     if (::rename(native_temporary.constData(), native_path.constData()) != 0) return false;
     temporary.setAutoRemove(false);
     return true;
+}
+
+QString atomic_write_target(const QString& name) {
+    static const QRegularExpression temporary(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch match = temporary.match(name);
+    return match.hasMatch() ? match.captured(1) : QString();
 }

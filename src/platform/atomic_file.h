@@ -8,3 +8,9 @@
 // permissions; a new one gets `new_file_mode` (for example 0600).
 bool write_file_atomically(const QString& path, const QByteArray& contents,
                            unsigned new_file_mode = 0644);
+
+// The name of the file whose temporary `name` is, when `name` has the form that
+// write_file_atomically gives its temporaries beside the file: ".<file>.XXXXXX",
+// six letters or digits at the end. Empty for any other name. Such a file is
+// left behind only when the program is killed between writing and renaming.
+QString atomic_write_target(const QString& name);

@@ -12,6 +12,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
+    // Milliseconds on a clock that only runs forward: setting the date and time
+    // does not move it, so a duration measured on it stays true across a clock sync.
+    virtual qint64 steady_milliseconds() const = 0;
 };
 
 class Scheduler {
@@ -40,6 +43,7 @@ public:
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override;
+    qint64 steady_milliseconds() const override;
 };
 
 class QtScheduler final : public Scheduler {

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr qint64 read_chunk_bytes = 64 * 1024;
+
 class HttpGet final : public QObject {
 public:
     HttpGet(QObject* context, std::function<void(const QByteArray&)> done)
@@ -18,16 +20,23 @@ public:
     void start(const QString& address, int limit_ms, qint64 max_bytes, Scheduler& scheduler) {
         auto* manager = new QNetworkAccessManager(this);
         QNetworkReply* reply = manager->get(QNetworkRequest(QUrl(address)));
-        connect(reply, &QNetworkReply::finished, this, [this, reply, max_bytes] {
-            const bool whole = reply->error() == QNetworkReply::NoError &&
-                               reply->bytesAvailable() <= max_bytes;
-            finish(whole ? reply->readAll() : QByteArray());
+        // The page is taken in as it comes, so no more than a chunk beyond the
+        // limit is ever held before the reply is broken off.
+        reply->setReadBufferSize(read_chunk_bytes);
+        connect(reply, &QNetworkReply::metaDataChanged, this, [reply, max_bytes] {
+            const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (announced.isValid() && announced.toLongLong() > max_bytes) reply->abort();
         });
-        // Stopped as soon as the announced or the received size is too large.
-        connect(reply, &QNetworkReply::downloadProgress, this,
-                [reply, max_bytes](qint64 received, qint64 total) {
-                    if (received > max_bytes || total > max_bytes) reply->abort();
-                });
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply, max_bytes] {
+            body_ += reply->readAll();
+            if (body_.size() > max_bytes) reply->abort();
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, max_bytes] {
+            body_ += reply->readAll();
+            const bool whole =
+                reply->error() == QNetworkReply::NoError && body_.size() <= max_bytes;
+            finish(whole ? body_ : QByteArray());
+        });
         scheduler.after(limit_ms, this, [this, reply] {
             if (!finished_) reply->abort();  // emits finished with an error
         });
@@ -44,6 +53,7 @@ private:
     }
 
     std::function<void(const QByteArray&)> done_;
+    QByteArray body_;
     bool finished_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "platform/visual_style.h"
 #include "platform/windows_colour.h"
+#include "program/write_leftovers.h"
 #include "schedule/weekday_override.h"
 #include "sound/music_list_file.h"
 #include "sound/relay.h"
@@ -137,6 +138,9 @@ QCoro::Task<> load_system(MainWindow& window, WeatherSession& weather, Load load
         stop_timetable_and_clear_grid(window);
     }
     initialise_system(window, weather, connection);
+    // Only once the single-copy check has passed: another copy may be writing.
+    if (load == Load::start_up && !window.services().program_exit.ending())
+        remove_write_leftovers(window.state());
 }
 
 }  // namespace

@@ -12,8 +12,10 @@ constexpr int database_retry_ms = 250;
 constexpr int database_wait_ms = 30000;
 
 // The creation handler of the main window: the start-up skin, base_dir from the
-// current directory, then the whole initialisation, once sys.mdb can be read.
-// Still locked after the wait, the initialisation finds the timetable unusable.
+// current directory, then the whole initialisation, once sys.mdb can be read,
+// and, unless that ends the program, the removal of the temporaries that killed
+// writes left behind. Still locked after the wait, the initialisation finds the
+// timetable unusable.
 void main_window_created(MainWindow& window, WeatherSession& weather);
 
 // Brings the whole configuration into the program state and onto the main

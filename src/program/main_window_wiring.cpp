@@ -33,8 +33,11 @@ MainWindowWiring::MainWindowWiring(MainWindow& window, const RemotePorts& remote
     wire_run_state(window);
     wire_ringing_engine(ringing);
     wire_audition(ringing);
-    wire_clock_tick(playback, weather, [&window] { return sync_clock(window.services()); });
-    wire_shell(window);
+    // The task "网络校对时间" and the menu item 网络校时 share one sync, so that
+    // only one runs at a time.
+    auto* clock_sync = new WebClockSync(window.services(), &window);
+    wire_clock_tick(playback, weather, [clock_sync] { return clock_sync->sync(); });
+    wire_shell(window, *clock_sync);
     wire_timetable_editor(window);
     wire_speech_window(weather);
     wire_system_tasks_window(window);

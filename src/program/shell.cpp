@@ -25,7 +25,7 @@ void tray_icon_activated(MainWindow& window) {
     window.show();
 }
 
-void wire_shell(MainWindow& window) {
+void wire_shell(MainWindow& window, WebClockSync& clock_sync) {
     auto on = [&window](QAction* action, std::function<void(MainWindow&)> handler) {
         QObject::connect(action, &QAction::triggered, &window,
                          [&window, handler] { handler(window); });
@@ -43,7 +43,7 @@ void wire_shell(MainWindow& window) {
     on(ui.action_about, open_about_window);
     on(tray_item("action_tray_about"), open_about_window);
     // The clock is set, or not, with nothing shown either way.
-    on(ui.action_sync_clock, [](MainWindow& w) { sync_clock(w.services()); });
+    on(ui.action_sync_clock, [&clock_sync](MainWindow&) { clock_sync.sync(); });
 
     // The menu request pops 托盘 up by itself; any other activation restores.
     QObject::connect(window.托盘图标1, &QSystemTrayIcon::activated, &window,

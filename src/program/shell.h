@@ -1,6 +1,7 @@
 #pragma once
 
 class MainWindow;
+class WebClockSync;
 
 // The two "退出" items: the music list resumes at the current track next time,
 // then the program ends. No relay code is sent and playback is not stopped.
@@ -10,5 +11,5 @@ void exit_program(MainWindow& window);
 void tray_icon_activated(MainWindow& window);
 
 // The menu items of this shell (exit, calendar, help, wiring diagram, about,
-// the web clock sync) and the tray icon.
-void wire_shell(MainWindow& window);
+// the web clock sync `clock_sync`) and the tray icon.
+void wire_shell(MainWindow& window, WebClockSync& clock_sync);

@@ -1,6 +1,7 @@
 #include "schedule/clock_tick.h"
 
 #include <QLabel>
+#include <QList>
 
 #include "core/main_window.h"
 #include "core/platform_services.h"
@@ -34,6 +35,7 @@ public:
 
 private:
     bool evaluates(const QDateTime& second);
+    QCoro::Task<> evaluate(QDateTime second);
     void show_time(const QDateTime& second) {
         window_.ui.画板1->setText(date_time_text::format_time(second.time()));
     }
@@ -48,19 +50,35 @@ private:
     MainWindow& window_;
     ClockSync sync_clock_;
     bool waiting_ = false;         // a tick is waiting for the clock sync
+    QList<QDateTime> passed_;      // the seconds handed over meanwhile, in order
     QDateTime evaluated_through_;  // the last second such a tick compared its tasks with
 };
 
 QCoro::Task<> ClockTick::tick(QDateTime second) {
     show_time(second);
+    if (waiting_) {
+        // Evaluated when the sync ends; beyond the ticker's catch-up limit a
+        // second is too late, as it would be for the ticker itself.
+        if (passed_.size() == SecondTicker::catch_up_limit) passed_.removeFirst();
+        passed_.append(second);
+        co_return;
+    }
     if (!evaluates(second)) co_return;
+    co_await evaluate(second);
+    while (!passed_.isEmpty()) {
+        const QDateTime late = passed_.takeFirst();
+        // The tasks after the sync have been compared with that second already.
+        if (late != evaluated_through_) co_await evaluate(late);
+    }
+}
+
+QCoro::Task<> ClockTick::evaluate(QDateTime second) {
     request_weather(second);
     end_override_after_last_row(second);
     co_await run_due_tasks(second);
 }
 
 bool ClockTick::evaluates(const QDateTime& second) {
-    if (waiting_) return false;
     if (evaluated_through_.isValid()) {
         if (second <= evaluated_through_) return false;
         evaluated_through_ = QDateTime();

@@ -133,11 +133,14 @@ void write_music_list(MainWindow& window, int index) {
 void append_to_music_list(MainWindow& window, const QStringList& paths) {
     if (!is_music_list_name(window.state().music_list_file)) return;
     QFile file(list_path(window.state()));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
+    // Unbuffered: a write that fails shows at once, and nothing is left to write later.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) return;
+    const qint64 old_size = file.size();
     QByteArray lines;
     // A last line without its line end (edited by hand) must not run into the first new path.
-    if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n") lines = "\r\n";
+    if (old_size > 0 && file.seek(old_size - 1) && file.read(1) != "\n") lines = "\r\n";
     for (const QString& path : paths) lines += text::to_gbk(path) + "\r\n";
-    file.seek(file.size());
-    file.write(lines);
+    // A full disk may take part of the lines: the file goes back to what it was
+    // rather than keep half a path.
+    if (!file.seek(old_size) || file.write(lines) != lines.size()) file.resize(old_size);
 }

@@ -35,5 +35,6 @@ void write_index_line(MainWindow& window);
 void write_music_list(MainWindow& window, int index);
 
 // Appends one line per path to the end of the existing file; a missing file is
-// not created.
+// not created. When the lines cannot all be written, the file is cut back to
+// its length before.
 void append_to_music_list(MainWindow& window, const QStringList& paths);

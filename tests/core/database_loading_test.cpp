@@ -53,7 +53,8 @@ struct Program {
 
     QString sys_mdb() const { return dir.file(QStringLiteral("sys.mdb")); }
 
-    // A database holding the given tables, each made by its statements.
+    // A database holding the given tables, each made by its statements; a fatal
+    // failure when it cannot be made: call it in ASSERT_NO_FATAL_FAILURE.
     void make_database(const QList<std::pair<QString, QList<QStringList>>>& tables) {
         ASSERT_TRUE(Database::create(sys_mdb(), password));
         Database database;
@@ -99,11 +100,11 @@ struct Program {
 
 TEST(DatabaseLoading, TimetableComesSortedIntoArraysAndMainGrid) {
     Program program;
-    program.make_database(
+    ASSERT_NO_FATAL_FAILURE(program.make_database(
         {{create_timetable,
           {bell_row("10:00", "上课铃"), bell_row("8:00", "预备铃", "否否否否否否是"),
-           bell_row("2026-09-01 09:15:30", "眼保健操"), bell_row("07:30:00", "起床铃", "是否否否否否否"),
-           bell_row("21:00", "熄灯")}}});
+           bell_row("2026-09-01 09:15:30", "眼保健操"),
+           bell_row("07:30:00", "起床铃", "是否否否否否否"), bell_row("21:00", "熄灯")}}}));
     program.load();
 
     const ProgramState& state = *program.state;
@@ -139,16 +140,17 @@ TEST(DatabaseLoading, TimetableComesSortedIntoArraysAndMainGrid) {
 
 TEST(DatabaseLoading, TasksKeepTheirDatePartAndTimePartStationsTheirOrder) {
     Program program;
-    program.make_database(
+    ASSERT_NO_FATAL_FAILURE(program.make_database(
         {{create_timetable, {}},
          {create_tasks,
           {{QStringLiteral("关机"), QStringLiteral("每天"), QStringLiteral("2026-09-01"),
             QStringLiteral("17:30"), QString()},
-           {QStringLiteral("切换电台"), QStringLiteral("星期一"), QStringLiteral("2026-09-07 06:30:00"),
-            QStringLiteral("2026-09-07 07:00:00"), QStringLiteral("中国之声")}}},
+           {QStringLiteral("切换电台"), QStringLiteral("星期一"),
+            QStringLiteral("2026-09-07 06:30:00"), QStringLiteral("2026-09-07 07:00:00"),
+            QStringLiteral("中国之声")}}},
          {QStringLiteral("CREATE TABLE 电台(电台 varchar,地址 varchar)"),
           {{QStringLiteral("经济之声"), QStringLiteral("http://127.0.0.1:8000/cnr2.mp3")},
-           {QStringLiteral("中国之声"), QStringLiteral("http://127.0.0.1:8000/cnr1.mp3")}}}});
+           {QStringLiteral("中国之声"), QStringLiteral("http://127.0.0.1:8000/cnr1.mp3")}}}}));
     program.load();
 
     const ProgramState& state = *program.state;
@@ -163,7 +165,8 @@ TEST(DatabaseLoading, TasksKeepTheirDatePartAndTimePartStationsTheirOrder) {
 
 TEST(DatabaseLoading, MissingTaskAndStationTablesLoadAsNone) {
     Program program;
-    program.make_database({{create_timetable, {bell_row("08:00", "上课铃")}}});
+    ASSERT_NO_FATAL_FAILURE(
+        program.make_database({{create_timetable, {bell_row("08:00", "上课铃")}}}));
     program.state->task_events.append(QStringLiteral("旧任务"));
     program.state->station_names.append(QStringLiteral("旧电台"));
     program.load();
@@ -175,7 +178,7 @@ TEST(DatabaseLoading, MissingTaskAndStationTablesLoadAsNone) {
 
 TEST(DatabaseLoading, EmptyTimetableLeavesTheHeaderRowOnly) {
     Program program;
-    program.make_database({{create_timetable, {}}});
+    ASSERT_NO_FATAL_FAILURE(program.make_database({{create_timetable, {}}}));
     program.grid().set_row_count(5);  // left over from an earlier load
     program.load();
     EXPECT_TRUE(program.messages.isEmpty());
@@ -204,30 +207,32 @@ TEST(DatabaseLoading, UnusableTimetableShowsTheMessageAndEndsTheProgram) {
         {"missing file", [](Program&) {}, invalid_message},
         {"wrong password",
          [](Program& p) {
-             p.make_database({{create_timetable, {}}});
+             ASSERT_NO_FATAL_FAILURE(p.make_database({{create_timetable, {}}}));
              p.services.install.database_password = QStringLiteral("7654321");
          },
          invalid_message},
         {"no password configured",
          [](Program& p) {
-             p.make_database({{create_timetable, {}}});
+             ASSERT_NO_FATAL_FAILURE(p.make_database({{create_timetable, {}}}));
              p.services.install.database_password.clear();
              p.services.install.file = QStringLiteral("/etc/quelv/install.ini");
          },
          no_password_message},
         {"columns in another order",
          [&](Program& p) {
-             p.make_database({{wrong_order, {bell_row("上课铃", "08:00")}}});
+             ASSERT_NO_FATAL_FAILURE(
+                 p.make_database({{wrong_order, {bell_row("上课铃", "08:00")}}}));
          },
          invalid_message},
-        {"no table 铃声", [](Program& p) { p.make_database({}); }, invalid_message},
+        {"no table 铃声", [](Program& p) { ASSERT_NO_FATAL_FAILURE(p.make_database({})); },
+         invalid_message},
         {"not a database",
          [](Program& p) { p.dir.write(QStringLiteral("sys.mdb"), "时间,铃声\n"); },
          invalid_message},
     };
     for (const Case& c : cases) {
         Program program;
-        c.prepare(program);
+        ASSERT_NO_FATAL_FAILURE(c.prepare(program)) << c.what;
         const bool existed = QFile::exists(program.sys_mdb());
         program.load();
         EXPECT_EQ(program.messages, QStringList{c.message}) << c.what;
@@ -351,7 +356,8 @@ TEST(DatabaseLoading, TheSampleInstallationsDatabaseLoads) {
 
 TEST(RewriteTable, StoresTheEditorsRowsOrKeepsTheOldTableAndSaysSo) {
     Program program;
-    program.make_database({{create_timetable, {bell_row("07:30:00", "起床铃"), bell_row("08:00:00", "上课铃")}}});
+    ASSERT_NO_FATAL_FAILURE(program.make_database(
+        {{create_timetable, {bell_row("07:30:00", "起床铃"), bell_row("08:00:00", "上课铃")}}}));
 
     // Rows in grid order, not time order: the next load sorts them.
     ASSERT_TRUE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable,

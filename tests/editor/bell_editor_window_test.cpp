@@ -12,10 +12,13 @@ namespace {
 
 const QStringList specials{"天气预报", "放音乐", "语音朗读", "播电台"};
 
+// The bell-list editor opened from the timetable editor; `window` is nullptr
+// when either did not open, which each test asserts first.
 struct BellEditing {
-    BellEditing() : editor(*installation.open_editor()) {
-        click_button(editor, "异形框7");
-        window = editor.findChild<BellEditorWindow*>();
+    BellEditing() : editor(installation.open_editor()) {
+        if (!editor) return;
+        click_button(*editor, "异形框7");
+        window = editor->findChild<BellEditorWindow*>();
     }
 
     QListWidget& list() { return control<QListWidget>(*window, "铃声列表框"); }
@@ -38,7 +41,7 @@ struct BellEditing {
     }
 
     Installation installation{{}, {QStringLiteral("上课铃"), QStringLiteral("下课"), QStringLiteral("a.b")}};
-    TimetableEditorWindow& editor;
+    TimetableEditorWindow* editor;
     BellEditorWindow* window = nullptr;
 };
 
@@ -55,6 +58,7 @@ TEST(BellEditor, ListsTheRealBellsModalOverTheEditor) {
 
 TEST(BellEditor, AddingANewBellCopiesItAndListsItBeforeTheSpecialWords) {
     BellEditing bells;
+    ASSERT_NE(bells.window, nullptr);
     bells.add(QStringLiteral("音乐/新铃声/放学铃.mp3"), "new bell");
 
     const FileDialogRequest& request = bells.installation.requests.front();
@@ -66,7 +70,7 @@ TEST(BellEditor, AddingANewBellCopiesItAndListsItBeforeTheSpecialWords) {
     EXPECT_EQ(bells.titles().last(), "放学铃");
     EXPECT_EQ(bells.list().currentRow(), 3);
     EXPECT_TRUE(bells.list().item(3)->isSelected());
-    EXPECT_EQ(grid_of(bells.editor).column_items(1),
+    EXPECT_EQ(grid_of(*bells.editor).column_items(1),
               QStringList({"a", "上课铃", "下课", "放学铃"}) + specials + QStringList{"铃1+铃2……"});
     EXPECT_EQ(bells.installation.state().timetable_modified, 0);
 }
@@ -80,6 +84,7 @@ TEST(BellEditor, AddingAListedNameOrASpecialWordOnlyCopiesTheFile) {
                              Case{"音乐/a.b.mp3", "a.mp3"}}) {
         SCOPED_TRACE(test.chosen);
         BellEditing bells;
+        ASSERT_NE(bells.window, nullptr);
         const QStringList names_before = bells.installation.state().bell_names.items();
         bells.add(QString::fromUtf8(test.chosen), "chosen");
         EXPECT_EQ(bells.bell_file(QString::fromUtf8(test.file)), "chosen");
@@ -90,6 +95,7 @@ TEST(BellEditor, AddingAListedNameOrASpecialWordOnlyCopiesTheFile) {
 
 TEST(BellEditor, ChoosingABellFileItselfKeepsIt) {
     BellEditing bells;
+    ASSERT_NE(bells.window, nullptr);
     bells.installation.open_answers << bells.installation.path(QStringLiteral("铃声/上课铃.mp3"));
     click_button(*bells.window, "异形框1");
     EXPECT_EQ(bells.bell_file(QStringLiteral("上课铃.mp3")), "上课铃");
@@ -98,6 +104,7 @@ TEST(BellEditor, ChoosingABellFileItselfKeepsIt) {
 
 TEST(BellEditor, AChosenNameNeverLeavesTheBellFolder) {
     BellEditing bells;
+    ASSERT_NE(bells.window, nullptr);
     const QStringList files_before = bells.bell_files();
     // On this system "\" is an ordinary character of a file name.
     bells.add(QStringLiteral("音乐/..\\..\\外面.mp3"), "outside?");
@@ -115,6 +122,7 @@ TEST(BellEditor, AChosenNameNeverLeavesTheBellFolder) {
 
 TEST(BellEditor, CancelledDialogAddsNothing) {
     BellEditing bells;
+    ASSERT_NE(bells.window, nullptr);
     const QStringList files_before = bells.bell_files();
     click_button(*bells.window, "异形框1");
     EXPECT_EQ(bells.bell_files(), files_before);
@@ -123,6 +131,7 @@ TEST(BellEditor, CancelledDialogAddsNothing) {
 
 TEST(BellEditor, DeleteRemovesTheFirstSelectedBellAndItsFile) {
     BellEditing bells;
+    ASSERT_NE(bells.window, nullptr);
     bells.window->ui.铃声列表框->clearSelection();
     click_button(*bells.window, "异形框2");  // nothing selected
     EXPECT_EQ(bells.titles().size(), 3);
@@ -133,7 +142,7 @@ TEST(BellEditor, DeleteRemovesTheFirstSelectedBellAndItsFile) {
     EXPECT_EQ(bells.titles(), (QStringList{"a", "下课"}));
     EXPECT_EQ(bells.bell_files(), (QStringList{"a.b.mp3", "下课.mp3"}));
     EXPECT_EQ(bells.installation.state().bell_names.items(), QStringList({"a", "下课"}) + specials);
-    EXPECT_EQ(grid_of(bells.editor).column_items(1),
+    EXPECT_EQ(grid_of(*bells.editor).column_items(1),
               QStringList({"a", "下课"}) + specials + QStringList{"铃1+铃2……"});
 
     // "a" comes from a.b.mp3: no file a.mp3 to delete, the entry goes all the same.

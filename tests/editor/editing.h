@@ -74,7 +74,7 @@ struct Installation {
             reload();
         });
         for (const QString& bell : bells) test.base.write(QStringLiteral("铃声/%1.mp3").arg(bell), bell.toUtf8());
-        store(rows);
+        made_ = store(rows);
         reload();
     }
 
@@ -83,16 +83,19 @@ struct Installation {
     ProgramState& state() { return test.state; }
     QString path(const QString& name) const { return test.base.file(name); }
 
-    void store(const QStringList& rows) {
+    // sys.mdb anew, its table 铃声 holding `rows`; false, and reported, when it
+    // could not be made.
+    [[nodiscard]] bool store(const QStringList& rows) {
         const QString file = path(QStringLiteral("sys.mdb"));
         QFile::remove(file);
-        ASSERT_TRUE(Database::create(file, password));
-        Database database;
-        ASSERT_TRUE(database.open(file, password));
         QList<QStringList> records;
         for (const QString& row : rows) records << record(row);
-        ASSERT_TRUE(replace_table(database, QStringLiteral("铃声"), timetable_grid::create_statement,
-                                  records));
+        Database database;
+        const bool stored = Database::create(file, password) && database.open(file, password) &&
+                            replace_table(database, QStringLiteral("铃声"),
+                                          timetable_grid::create_statement, records);
+        EXPECT_TRUE(stored) << "sys.mdb with table 铃声 could not be made";
+        return stored;
     }
 
     // The records of table 铃声 in the order they were stored.
@@ -133,11 +136,12 @@ struct Installation {
         return out;
     }
 
-    TimetableEditorWindow* open_editor() {
+    // The timetable editor, opened with 编辑查看 on the installation made by the
+    // constructor; nullptr when either did not come about: the test asserts it.
+    [[nodiscard]] TimetableEditorWindow* open_editor() {
+        if (!made_) return nullptr;
         window().ui.异形框1->click();
-        auto* editor = window().findChild<TimetableEditorWindow*>();
-        EXPECT_NE(editor, nullptr);
-        return editor;
+        return window().findChild<TimetableEditorWindow*>();
     }
 
     TestWindow test;
@@ -148,6 +152,9 @@ struct Installation {
     QStringList save_answers;
     QList<FileDialogRequest> requests;
     int reloads = 0;
+
+private:
+    bool made_ = false;  // sys.mdb as the constructor was asked for
 };
 
 template <typename Control>
@@ -183,9 +190,10 @@ inline void press_escape(QWidget& target) {
     QApplication::sendEvent(&target, &press);
 }
 
-// The user's choice of `text` in the bell drop-down of `row`.
+// The user's choice of `text` in the bell drop-down of `row`; a fatal failure
+// when it is not offered: call it in ASSERT_NO_FATAL_FAILURE.
 inline void choose_bell(GridControl& grid, int row, const QString& text) {
-    choose_in_drop_down(grid, row, timetable_grid::bell_column, text);
+    ASSERT_NO_FATAL_FAILURE(choose_in_drop_down(grid, row, timetable_grid::bell_column, text));
 }
 
 // The background of every data row, one letter per cell: w white, g green, r red.

@@ -27,23 +27,29 @@ QStringList items(const QComboBox& box) {
 }
 
 // The editor on `school`, its cursor moved by the user onto row 2 (下课), with
-// 放音乐 chosen there first and then the marker.
+// 放音乐 chosen there first and then the marker. Whether all of that came about
+// is `ready`, which each test asserts first.
 struct Choosing {
     explicit Choosing(const QStringList& bells = {QStringLiteral("上课铃"), QStringLiteral("下课")})
-        : installation(school, bells), editor(installation.open_editor()), grid(grid_of(*editor)) {
-        click_cell(grid, 2, 0);
-        choose_bell(grid, 2, QStringLiteral("放音乐"));
-        choose_bell(grid, 2, marker);
+        : installation(school, bells), editor(installation.open_editor()) {
+        if (!editor) return;
+        grid = &grid_of(*editor);
+        click_cell(*grid, 2, 0);
+        choose_bell(*grid, 2, QStringLiteral("放音乐"));
+        choose_bell(*grid, 2, marker);
+        ready = !::testing::Test::HasFatalFailure();
     }
     Installation installation;
     QPointer<TimetableEditorWindow> editor;
-    GridControl& grid;
+    GridControl* grid = nullptr;
+    bool ready = false;
 };
 
 }  // namespace
 
 TEST(MultiBellChooser, OpensOnTheMarkerWithTheEditorDisabled) {
     Choosing choosing;
+    ASSERT_TRUE(choosing.ready);
     MultiBellWindow* window = chooser();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "多项铃声选铃");
@@ -71,6 +77,7 @@ TEST(MultiBellChooser, ClosingWithoutConfirmPutsTheEarlierTextBack) {
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Esc" : "close box");
         Choosing choosing;
+        ASSERT_TRUE(choosing.ready);
         MultiBellWindow* window = chooser();
         ASSERT_NE(window, nullptr);
         if (escape)
@@ -80,7 +87,7 @@ TEST(MultiBellChooser, ClosingWithoutConfirmPutsTheEarlierTextBack) {
         delete_closed_windows();
         EXPECT_EQ(chooser(), nullptr);
         // The text from the last cursor move, not 放音乐 chosen since.
-        EXPECT_EQ(choosing.grid.text(2, 1), "下课");
+        EXPECT_EQ(choosing.grid->text(2, 1), "下课");
         EXPECT_TRUE(choosing.editor->isEnabled());
     }
 }
@@ -102,6 +109,7 @@ TEST(MultiBellChooser, ConfirmWritesTwoBellsJoinedByPlus) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         Choosing choosing(test.bells);
+        ASSERT_TRUE(choosing.ready);
         MultiBellWindow* window = chooser();
         ASSERT_NE(window, nullptr);
         auto& first = control<QComboBox>(*window, "组合框1");
@@ -112,7 +120,7 @@ TEST(MultiBellChooser, ConfirmWritesTwoBellsJoinedByPlus) {
         delete_closed_windows();
 
         EXPECT_EQ(chooser(), nullptr);
-        EXPECT_EQ(choosing.grid.text(2, 1), test.entry);
+        EXPECT_EQ(choosing.grid->text(2, 1), test.entry);
         EXPECT_TRUE(choosing.editor->isEnabled());
         choosing.editor->close();
         EXPECT_EQ(choosing.installation.questions, QStringList{"是否确定修改!!!"});
@@ -122,9 +130,11 @@ TEST(MultiBellChooser, ConfirmWritesTwoBellsJoinedByPlus) {
 
 TEST(MultiBellChooser, OtherChoicesDoNotOpenIt) {
     Installation installation(school);
-    GridControl& grid = grid_of(*installation.open_editor());
+    TimetableEditorWindow* editor = installation.open_editor();
+    ASSERT_NE(editor, nullptr);
+    GridControl& grid = grid_of(*editor);
     click_cell(grid, 1, 0);
-    choose_bell(grid, 1, QStringLiteral("语音朗读"));
+    ASSERT_NO_FATAL_FAILURE(choose_bell(grid, 1, QStringLiteral("语音朗读")));
     EXPECT_EQ(chooser(), nullptr);
     EXPECT_EQ(grid.text(1, 1), "语音朗读");
     EXPECT_EQ(installation.state().timetable_modified, 1);

@@ -13,7 +13,9 @@ const QStringList school{QStringLiteral("07:30:00|天气预报|是是是是是�
 
 TEST(TimetableBackup, BackupAndImportGiveBackTheSameGrid) {
     Installation installation(school);
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     GridControl& grid = grid_of(editor);
     const QString file = installation.path(QStringLiteral("周一到周五.ZXB"));
 
@@ -46,7 +48,9 @@ TEST(TimetableBackup, BackupAndImportGiveBackTheSameGrid) {
 
 TEST(TimetableBackup, ImportOfAFileThatIsNoTimetableLeavesTheGrid) {
     Installation installation(school);
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     const QString backup = installation.path(QStringLiteral("good.ZXB"));
     installation.save_answers << backup;
     click_button(editor, "异形框5");
@@ -75,7 +79,9 @@ TEST(TimetableBackup, ImportOfAFileThatIsNoTimetableLeavesTheGrid) {
 
 TEST(TimetableBackup, CancelledDialogsChangeNothing) {
     Installation installation(school);
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     click_button(editor, "异形框5");
     click_button(editor, "异形框6");
     EXPECT_EQ(installation.requests.size(), 2);

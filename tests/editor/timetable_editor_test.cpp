@@ -29,6 +29,7 @@ const std::vector<std::pair<const char*, std::function<void(TimetableEditorWindo
 TEST(TimetableEditor, OpensOnTheTimetableInMemory) {
     Installation installation(school);
     TimetableEditorWindow* editor = installation.open_editor();
+    ASSERT_NE(editor, nullptr);
     GridControl& grid = grid_of(*editor);
 
     EXPECT_TRUE(editor->isVisible());
@@ -52,7 +53,9 @@ TEST(TimetableEditor, OpensOnTheTimetableInMemory) {
 TEST(TimetableEditor, WeekdayTicksRoundTripThroughSaveAndReload) {
     // Day texts other than exactly "是" open unticked and are saved as "否".
     Installation installation({school[2], QStringLiteral("09:00:00|放学铃|否x")});
-    GridControl& grid = grid_of(*installation.open_editor());
+    TimetableEditorWindow* editor = installation.open_editor();
+    ASSERT_NE(editor, nullptr);
+    GridControl& grid = grid_of(*editor);
     user_tick(grid, 1, 7, true);  // 周六 of the 09:00 row
     EXPECT_EQ(installation.state().timetable_modified, 1);
     click_button(*grid.window(), "异形框4");
@@ -64,7 +67,9 @@ TEST(TimetableEditor, WeekdayTicksRoundTripThroughSaveAndReload) {
     EXPECT_EQ(installation.reloads, 1);
     EXPECT_EQ(installation.timetable(), saved);
     delete_closed_windows();
-    EXPECT_EQ(grid_rows(grid_of(*installation.open_editor())), saved);
+    TimetableEditorWindow* reopened = installation.open_editor();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(grid_rows(grid_of(*reopened)), saved);
 }
 
 TEST(TimetableEditor, MovingAroundAndClosingAsksNothing) {
@@ -72,6 +77,7 @@ TEST(TimetableEditor, MovingAroundAndClosingAsksNothing) {
         SCOPED_TRACE(how);
         Installation installation(school);
         QPointer<TimetableEditorWindow> editor = installation.open_editor();
+        ASSERT_TRUE(editor);
         GridControl& grid = grid_of(*editor);
         click_cell(grid, 2, 1);
         click_cell(grid, 0, 4);
@@ -92,6 +98,7 @@ TEST(TimetableEditor, EveryClosePathAfterAChangeAsksAndReloads) {
             Installation installation(school);
             installation.answer_ok = ok;
             QPointer<TimetableEditorWindow> editor = installation.open_editor();
+            ASSERT_TRUE(editor);
             user_type(grid_of(*editor), 1, 0, QStringLiteral("07:35:00"));
             close(*editor);
             delete_closed_windows();
@@ -111,7 +118,9 @@ TEST(TimetableEditor, AddedRowIsGreenUnderTheCursorAndDeleteTakesItAgain) {
     for (const QStringList& rows : {QStringList(), school}) {
         SCOPED_TRACE(rows.size());
         Installation installation(rows);
-        TimetableEditorWindow& editor = *installation.open_editor();
+        TimetableEditorWindow* opened = installation.open_editor();
+        ASSERT_NE(opened, nullptr);
+        TimetableEditorWindow& editor = *opened;
         GridControl& grid = grid_of(editor);
         const QStringList before = grid_rows(grid);
         const int added = static_cast<int>(before.size()) + 1;
@@ -134,7 +143,9 @@ TEST(TimetableEditor, AddedRowIsGreenUnderTheCursorAndDeleteTakesItAgain) {
 
 TEST(TimetableEditor, InsertPutsANewRowAtTheSelectedRow) {
     Installation installation(school);
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     GridControl& grid = grid_of(editor);
     click_cell(grid, 2, 0);
     click_button(editor, "异形框3");
@@ -148,7 +159,9 @@ TEST(TimetableEditor, InsertPutsANewRowAtTheSelectedRow) {
 
 TEST(TimetableEditor, InsertOnAGridWithoutRowsGivesRowOne) {
     Installation installation;
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     click_button(editor, "异形框3");
     EXPECT_EQ(grid_rows(grid_of(editor)), QStringList{new_row});
     EXPECT_EQ(colours(grid_of(editor)), QStringList{"ggggggggg"});
@@ -156,7 +169,9 @@ TEST(TimetableEditor, InsertOnAGridWithoutRowsGivesRowOne) {
 
 TEST(TimetableEditor, DeleteTakesTheSelectedRowAndPaintsTheNextOne) {
     Installation installation(school);
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     GridControl& grid = grid_of(editor);
     click_cell(grid, 1, 3);
     click_button(editor, "异形框2");
@@ -173,7 +188,9 @@ TEST(TimetableEditor, DeleteAndInsertNeverTouchTheHeaderOrRowsOutsideTheGrid) {
             if (selected == 4 && QByteArray(button) == "异形框3") continue;  // appends: see above
             SCOPED_TRACE(std::to_string(selected) + button);
             Installation installation(school);
-            TimetableEditorWindow& editor = *installation.open_editor();
+            TimetableEditorWindow* opened = installation.open_editor();
+            ASSERT_NE(opened, nullptr);
+            TimetableEditorWindow& editor = *opened;
             GridControl& grid = grid_of(editor);
             installation.state().selected_grid_row = selected;
             click_button(editor, button);
@@ -189,7 +206,9 @@ TEST(TimetableEditor, DeleteAndInsertNeverTouchTheHeaderOrRowsOutsideTheGrid) {
 
 TEST(TimetableEditor, InsertJustAfterTheLastRowAppends) {
     Installation installation(school);
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     installation.state().selected_grid_row = 4;  // the last row was just deleted, say
     click_button(editor, "异形框3");
     EXPECT_EQ(grid_rows(grid_of(editor)), school_sorted + QStringList{new_row});
@@ -197,7 +216,9 @@ TEST(TimetableEditor, InsertJustAfterTheLastRowAppends) {
 
 TEST(TimetableEditor, CursorMoveTakesTheBellTextAndAHeaderClickDoesNotMoveIt) {
     Installation installation(school);
-    GridControl& grid = grid_of(*installation.open_editor());
+    TimetableEditorWindow* editor = installation.open_editor();
+    ASSERT_NE(editor, nullptr);
+    GridControl& grid = grid_of(*editor);
     click_cell(grid, 2, 0);
     EXPECT_EQ(installation.state().selected_grid_row, 2);
     EXPECT_EQ(installation.state().bell_cell_before, "下课");
@@ -212,7 +233,9 @@ TEST(TimetableEditor, CursorMoveTakesTheBellTextAndAHeaderClickDoesNotMoveIt) {
 
 TEST(TimetableEditor, SaveWritesGridOrderAndTheReloadSortsIt) {
     Installation installation(school);
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     user_type(grid_of(editor), 1, 0, QStringLiteral("11:00:00"));
     click_button(editor, "异形框4");
 
@@ -241,8 +264,10 @@ TEST(TimetableEditor, FailedSaveKeepsTheOldTimetable) {
         SCOPED_TRACE(what);
         Installation installation(school);
         Database other_writer;
-        TimetableEditorWindow& editor = *installation.open_editor();
-        fail(installation, grid_of(editor), other_writer);
+        TimetableEditorWindow* opened = installation.open_editor();
+        ASSERT_NE(opened, nullptr);
+        TimetableEditorWindow& editor = *opened;
+        ASSERT_NO_FATAL_FAILURE(fail(installation, grid_of(editor), other_writer));
         click_button(editor, "异形框4");
         EXPECT_EQ(installation.warnings.size(), 1);
         EXPECT_EQ(installation.reloads, 1);
@@ -254,7 +279,9 @@ TEST(TimetableEditor, FailedSaveKeepsTheOldTimetable) {
 
 TEST(TimetableEditor, SavingNoRowsLeavesAnEmptyTimetable) {
     Installation installation(school);
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     click_cell(grid_of(editor), 1, 0);
     for (int i = 0; i < 3; ++i) click_button(editor, "异形框2");
     EXPECT_EQ(grid_of(editor).row_count(), 1);

@@ -20,7 +20,9 @@ void click_select_all(QWidget& editor) { control<QCheckBox>(editor, "选择框1"
 
 TEST(WeekdaySelectAll, TicksAndUnticksTheMarkedColumnInEveryRow) {
     Installation installation(two_rows);
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     GridControl& grid = grid_of(editor);
     click_cell(grid, 0, 4);  // 周三
     EXPECT_EQ(installation.state().editor_day_column, 4);
@@ -74,7 +76,9 @@ TEST(WeekdaySelectAll, ActsOnlyWhileTheMarkerIsThere) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         Installation installation(two_rows);
-        TimetableEditorWindow& editor = *installation.open_editor();
+        TimetableEditorWindow* opened = installation.open_editor();
+        ASSERT_NE(opened, nullptr);
+        TimetableEditorWindow& editor = *opened;
         test.steps(installation, editor);
         const int modified_before = installation.state().timetable_modified;
         click_select_all(editor);
@@ -87,7 +91,9 @@ TEST(WeekdaySelectAll, ActsOnlyWhileTheMarkerIsThere) {
 
 TEST(WeekdaySelectAll, DoesNothingWithoutDataRows) {
     Installation installation;
-    TimetableEditorWindow& editor = *installation.open_editor();
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
     click_cell(grid_of(editor), 0, 4);
     click_select_all(editor);
     EXPECT_EQ(grid_of(editor).row_count(), 1);

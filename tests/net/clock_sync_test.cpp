@@ -27,7 +27,7 @@ protected:
         services.install.time_page_host = page.host();
     }
     // Starts the sync; its result arrives through the event loop.
-    void start() { running = keep_result(sync_clock(services), result); }
+    void start() { running = keep_result(clock_sync.sync(), result); }
     bool finished() {
         return wait_for([this] { return result.has_value(); });
     }
@@ -43,6 +43,7 @@ protected:
     SimulatedClock clock{QDateTime(QDate(2026, 3, 2), QTime(8, 0))};
     SimulatedScheduler scheduler{clock};
     PlatformServices services{clock, scheduler};
+    WebClockSync clock_sync{services};
     RecordingClockSetter* clock_setter = nullptr;
     TimePage page{scheduler};
     std::optional<int> result;
@@ -109,6 +110,18 @@ TEST_F(ClockSync, NoAnswerWithinTheReceivingLimitLeavesTheClock) {
     EXPECT_TRUE(set_to().isEmpty());
 }
 
+// A host name is looked up first; the request names the host as it was given.
+TEST_F(ClockSync, AHostNameIsLookedUp) {
+    page.head = QByteArray("HTTP/1.1 200 OK\r\nDate: Tue, 03 Mar 2015 01:02:03 GMT\r\n");
+    const QString port = page.host().section(u':', 1);
+    services.install.time_page_host = QStringLiteral("localhost:") + port;
+    start();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(*result, 1);
+    EXPECT_EQ(set_to(), QStringList{"2015-03-03 09:02:03"});
+    EXPECT_TRUE(page.request.contains("\r\nHost: localhost:" + port.toLatin1() + "\r\n"));
+}
+
 TEST_F(ClockSync, NoServerLeavesTheClock) {
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);
@@ -118,6 +131,90 @@ TEST_F(ClockSync, NoServerLeavesTheClock) {
     ASSERT_TRUE(finished());
     EXPECT_EQ(*result, 0);
     EXPECT_TRUE(set_to().isEmpty());
+}
+
+// Each stage has its own limit: a connection that is never accepted is given
+// up after the 5 s of connecting, not after the stages' sum.
+TEST_F(ClockSync, AConnectionNeverAcceptedIsGivenUpAfterFiveSeconds) {
+    NeverAcceptingHost host;
+    ASSERT_TRUE(host.ready());
+    services.install.time_page_host = host.host();
+    start();
+    wait_for([] { return false; }, 100);  // the connection's first packet goes unanswered
+    scheduler.advance(4999);
+    wait_for([] { return false; }, 50);
+    EXPECT_FALSE(result.has_value());
+    scheduler.advance(1);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(*result, 0);
+    EXPECT_TRUE(set_to().isEmpty());
+}
+
+// A Date line came, but the header's end never does: the 5 s of receiving end it.
+TEST_F(ClockSync, AHeaderThatNeverEndsIsGivenUpFiveSecondsAfterTheRequest) {
+    page.head = QByteArray("HTTP/1.1 200 OK\r\nDate: Tue, 03 Mar 2015 01:02:03 GMT\r\nServer: x");
+    page.head_ends = false;
+    start();
+    ASSERT_TRUE(wait_for([this] { return page.request.contains("\r\n\r\n"); }));
+    wait_for([] { return false; }, 100);  // the head's start reaches the request
+    scheduler.advance(4999);
+    wait_for([] { return false; }, 50);
+    EXPECT_FALSE(result.has_value());
+    scheduler.advance(1);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(*result, 0);
+    EXPECT_TRUE(set_to().isEmpty());
+}
+
+// A header that keeps coming without end is broken off once it is larger than
+// any real one, without waiting for the limit of receiving.
+TEST_F(ClockSync, AHeaderThatNeverEndsIsBrokenOffAtItsSizeLimit) {
+    page.head = QByteArray("HTTP/1.1 200 OK\r\nDate: Tue, 03 Mar 2015 01:02:03 GMT\r\n");
+    page.head_ends = false;
+    page.endless_line = "X-Padding: " + QByteArray(1000, 'x') + "\r\n";
+    start();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(*result, 0);
+    EXPECT_TRUE(set_to().isEmpty());
+}
+
+// The time the answer took is measured on the steady clock: the wall clock set
+// meanwhile (by another sync, or by hand) does not count.
+TEST_F(ClockSync, TheClockSetMeanwhileDoesNotCountAsTimeTaken) {
+    for (const qint64 jump_s : {10 * 3600, -10 * 3600}) {
+        SCOPED_TRACE(jump_s);
+        result.reset();
+        clock_setter->set_to.clear();
+        page.head = QByteArray("HTTP/1.1 200 OK\r\nDate: Tue, 03 Mar 2015 01:02:03 GMT\r\n");
+        page.delay_ms = 1500;
+        page.meanwhile = [this, jump_s] { clock.set(clock.now().addSecs(jump_s)); };
+        start();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(*result, 1);
+        EXPECT_EQ(set_to(), QStringList{"2015-03-03 09:02:04"});
+    }
+}
+
+// One sync at a time: a second request while one waits for its answer sends
+// nothing and sets nothing; once it has ended, the next one runs.
+TEST_F(ClockSync, ASecondSyncWhileOneRunsDoesNothing) {
+    page.head = QByteArray("HTTP/1.1 200 OK\r\nDate: Tue, 03 Mar 2015 01:02:03 GMT\r\n");
+    page.delay_ms = 1500;
+    start();
+    scheduler.advance(100);
+    QCoro::Task<int> second = clock_sync.sync();
+    ASSERT_TRUE(second.isReady());
+    EXPECT_EQ(QCoro::waitFor(second), 0);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(*result, 1);
+    EXPECT_EQ(page.request.count("GET "), 1);
+    EXPECT_EQ(set_to(), QStringList{"2015-03-03 09:02:04"});
+
+    result.reset();
+    start();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(*result, 1);
+    EXPECT_EQ(page.request.count("GET "), 2);
 }
 
 }  // namespace

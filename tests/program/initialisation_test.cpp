@@ -144,6 +144,8 @@ struct Program {
         write_settings(keys);
     }
 
+    // sys.mdb made by `script`; like write_school, a fatal failure when it cannot
+    // be made: call them in ASSERT_NO_FATAL_FAILURE.
     void write_database(const QString& script, const QString& with_password = password) const {
         QFile::remove(dir.file("sys.mdb"));
         QString error;
@@ -153,7 +155,8 @@ struct Program {
 
     void write_school() const {
         write_settings(school_settings);
-        write_database(QString::fromUtf8(tables) + QString::fromUtf8(school_day));
+        ASSERT_NO_FATAL_FAILURE(
+            write_database(QString::fromUtf8(tables) + QString::fromUtf8(school_day)));
         dir.write("晨读.emp", text::to_gbk("00002\r\nD:\\音乐\\一.mp3\r\nD:\\音乐\\二.mp3\r\n"));
         dir.write("list.x.emp", "00001\r\n");
         dir.write("说明.txt", "");
@@ -195,7 +198,7 @@ const QByteArray query_frame("\xA0\x02\x00\xA2", 4);
 
 TEST(Initialisation, StartUpBringsTheInstallationIntoStateAndWindow) {
     Program program;
-    program.write_school();
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
     ProgramState& state = *program.state;
     state.base_dir = "/nowhere";
     state.last_rung_row = 9;
@@ -325,7 +328,7 @@ TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
         Keys keys{{"打铃状态", "0"}};
         if (c.listfile) keys.emplace(keys.begin(), "listfile", c.listfile);
         program.write_settings(keys);
-        program.write_database(QString::fromUtf8(tables));
+        ASSERT_NO_FATAL_FAILURE(program.write_database(QString::fromUtf8(tables)));
         const QByteArray database = program.dir.read("sys.mdb");
         program.start();
         ASSERT_FALSE(program.ended());
@@ -373,7 +376,7 @@ TEST(Initialisation, SecondCopyEndsBeforeTheSettingsAreRead) {
         const bool ends = running >= 2;
         Program program;
         program.running_copies = running;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         QFile::remove(program.dir.file("晨读.emp"));
         program.start();
 
@@ -396,9 +399,38 @@ TEST(Initialisation, SecondCopyEndsBeforeTheSettingsAreRead) {
     }
 }
 
+// A copy killed between writing a temporary file and renaming it leaves the
+// temporary behind: the next start removes exactly those, once it knows it is
+// the only copy; a reload leaves them, as a write may be under way then.
+TEST(Initialisation, StartUpRemovesTheTemporariesOfCutOffWrites) {
+    const QStringList leftovers{".week.ini.AbC123", ".铃声.xls.qwErty", ".晨读.emp.aaaaaa",
+                                ".早操.EMP.Bb0000", "铃声/.语音.wav.cccccc"};
+    const QStringList kept{
+        ".week.ini.backup1",        ".week.ini.bak",    "week.ini.AbCdEf",  ".week.ini.Ab-dEf",
+        ".week.ini.AbCdEf-journal", ".说明.txt.AbCdEf", ".语音.wav.cccccc", "铃声/.上课.mp3.AbCdEf",
+        "铃声/.week.ini.AbC123"};
+    enum class Run { start, second_copy, reload };
+    for (const Run run : {Run::start, Run::second_copy, Run::reload}) {
+        SCOPED_TRACE(static_cast<int>(run));
+        Program program;
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
+        if (run == Run::reload) program.start();
+        for (const QString& name : leftovers + kept) program.dir.write(name, "x");
+        if (run == Run::second_copy) program.running_copies = 2;
+        run == Run::reload ? program.reload() : program.start();
+        for (const QString& name : leftovers)
+            EXPECT_EQ(QFile::exists(program.dir.file(name)), run != Run::start)
+                << name.toStdString();
+        for (const QString& name : kept)
+            EXPECT_TRUE(QFile::exists(program.dir.file(name))) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(program.dir.file("week.ini")));
+        EXPECT_TRUE(QFile::exists(program.dir.file("铃声/语音.wav")));
+    }
+}
+
 TEST(Initialisation, ReloadWhileASecondCopyRunsEndsThisCopy) {
     Program program;
-    program.write_school();
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
     program.start();
     ASSERT_FALSE(program.ended());
 
@@ -430,7 +462,7 @@ TEST(Initialisation, ReloadAppliesTheTimetableState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.at_start) + " then " + c.at_reload);
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         program.set_setting("打铃状态", c.at_start);
         program.start();
         program.set_setting("打铃状态", c.at_reload);
@@ -445,7 +477,7 @@ TEST(Initialisation, ReloadAppliesTheTimetableState) {
 
 TEST(Initialisation, ReloadReadsTheFilesAgainAndLeavesPlaybackAlone) {
     Program program;
-    program.write_school();
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
     program.start();
 
     ProgramState& state = *program.state;
@@ -459,9 +491,9 @@ TEST(Initialisation, ReloadReadsTheFilesAgainAndLeavesPlaybackAlone) {
     state.track_index = 1;
 
     program.set_setting("标题", "第二中学");
-    program.write_database(
+    ASSERT_NO_FATAL_FAILURE(program.write_database(
         QString::fromUtf8(tables) +
-        "INSERT INTO 铃声 VALUES('09:00:00','眼保健操','是','是','是','是','是','否','否');");
+        "INSERT INTO 铃声 VALUES('09:00:00','眼保健操','是','是','是','是','是','否','否');"));
     program.dir.write("铃声/眼保健操.mp3", "");
     program.reload();
     ASSERT_FALSE(program.ended());
@@ -491,7 +523,7 @@ TEST(Initialisation, ReloadReadsTheFilesAgainAndLeavesPlaybackAlone) {
 // wiring makes that, and the menu item, the full reload.
 TEST(Initialisation, ReloadAskedOfTheWindowIsTheWholeReload) {
     Program program;
-    program.write_school();
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
     MainWindowWiring wiring(program.window);
     {
         CurrentDirectory here(program.dir.path());
@@ -552,7 +584,7 @@ TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
 // does afterwards (its menu, its timers, its label) reaches none of them.
 TEST(Initialisation, AWindowThatOutlivesItsWiringNoLongerReachesItsSessions) {
     Program program;
-    program.write_school();
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
     { MainWindowWiring wiring(program.window); }
     program.start();
     ASSERT_FALSE(program.ended());
@@ -700,9 +732,11 @@ TEST(Initialisation, UnusableTimetableEndsTheProgram) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         QFile::remove(program.dir.file("sys.mdb"));
-        if (!c.script.isEmpty()) program.write_database(c.script, c.password);
+        if (!c.script.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(program.write_database(c.script, c.password));
+        }
         program.start();
 
         const ProgramState& state = *program.state;

@@ -335,7 +335,8 @@ TEST_F(ClockTickTest, SwitchesToTheFirstStationOfThatName) {
 }
 
 // The sync waits for its answer: the seconds meanwhile only show the time, and
-// the tasks after it in that tick compare with the clock the sync has set.
+// the tasks after it in that tick compare with the clock the sync has set. The
+// seconds that passed while it waited are evaluated when it ends.
 TEST_F(ClockTickTest, ClockSyncMovesTheLaterTasksOfItsTick) {
     gate = std::make_unique<Gate>();
     sync_sets_clock_to = at(monday, "08:00:08").addMSecs(200);
@@ -347,12 +348,33 @@ TEST_F(ClockTickTest, ClockSyncMovesTheLaterTasksOfItsTick) {
     EXPECT_EQ(notes, QStringList{"03-02 08:00:00 sync"});
 
     gate->open();
-    ASSERT_TRUE(wait_for([this] { return notes.size() == 2; }));
+    ASSERT_TRUE(wait_for([this] { return notes.size() == 3; }));
     EXPECT_EQ(notes[1], "03-02 08:00:08 on");
+    EXPECT_EQ(notes[2], "03-02 08:00:08 off") << "08:00:02 passed while the sync waited";
     // The ticker catches up the seconds the clock jumped; 08:00:08 is not run twice.
     w.scheduler.advance(3000);
     EXPECT_EQ(w.window.ui.画板1->text(), "08:00:11");
-    EXPECT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes.size(), 3);
+}
+
+// A sync that waits 15 s: of the seconds meanwhile, the latest ten (the
+// ticker's catch-up limit) are evaluated when it ends, each once.
+TEST_F(ClockTickTest, SecondsPassedDuringASyncRunWithinTheCatchUpLimit) {
+    gate = std::make_unique<Gate>();
+    set_tasks(w.state, {{"网络校对时间", "每天", "2026-03-01", "08:00:00", ""},
+                        {"开功放", "每天", "2026-03-01", "08:00:05", ""},
+                        {"关功放", "每天", "2026-03-01", "08:00:06", ""},
+                        {"开功放", "每天", "2026-03-01", "08:00:15", ""}});
+    run_seconds(at(monday, "07:59:59"), at(monday, "08:00:15"));
+    EXPECT_EQ(notes, QStringList{"03-02 08:00:00 sync"});
+
+    gate->open();
+    ASSERT_TRUE(wait_for([this] { return notes.size() == 3; }));
+    EXPECT_EQ(notes,
+              QStringList({"03-02 08:00:00 sync", "03-02 08:00:15 on", "03-02 08:00:15 off"}));
+    w.scheduler.advance(3000);
+    EXPECT_EQ(notes.size(), 3);
+    EXPECT_EQ(w.state.amp_held_on, 0);
 }
 
 struct OverrideEndCase {

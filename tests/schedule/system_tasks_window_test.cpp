@@ -55,7 +55,7 @@ struct Installation {
         state().station_names.append(QStringLiteral("电台二"));
         state().music_list_names.append(QStringLiteral("晨读"));
         state().music_list_names.append(QStringLiteral("午间"));
-        store(school);
+        made_ = store(school);
         reload();
     }
 
@@ -64,15 +64,19 @@ struct Installation {
     ProgramState& state() { return test.state; }
     QString sys_mdb() const { return test.base.file(QStringLiteral("sys.mdb")); }
 
-    void store(const QStringList& tasks) {
+    // sys.mdb anew, its table 系统任务 holding `tasks`; false, and reported, when
+    // it could not be made.
+    [[nodiscard]] bool store(const QStringList& tasks) {
         QFile::remove(sys_mdb());
-        ASSERT_TRUE(Database::create(sys_mdb(), password));
-        Database database;
-        ASSERT_TRUE(database.open(sys_mdb(), password));
         QList<QStringList> records;
         for (const QString& task : tasks) records << task.split(u'|');
-        ASSERT_TRUE(replace_table(database, QStringLiteral("系统任务"), task_grid::create_statement,
-                                  records));
+        Database database;
+        const bool stored = Database::create(sys_mdb(), password) &&
+                            database.open(sys_mdb(), password) &&
+                            replace_table(database, QStringLiteral("系统任务"),
+                                          task_grid::create_statement, records);
+        EXPECT_TRUE(stored) << "sys.mdb with table 系统任务 could not be made";
+        return stored;
     }
 
     QStringList stored() {
@@ -107,11 +111,13 @@ struct Installation {
         return out;
     }
 
-    SystemTasksWindow* open() {
+    // The system-tasks window, opened with its button on the installation made
+    // by the constructor; nullptr when either did not come about: the test
+    // asserts it.
+    [[nodiscard]] SystemTasksWindow* open() {
+        if (!made_) return nullptr;
         window().ui.按钮3->click();
-        auto* tasks = window().findChild<SystemTasksWindow*>();
-        EXPECT_NE(tasks, nullptr);
-        return tasks;
+        return window().findChild<SystemTasksWindow*>();
     }
 
     TestWindow test;
@@ -119,6 +125,9 @@ struct Installation {
     QStringList questions;
     bool answer_ok = true;
     int reloads = 0;
+
+private:
+    bool made_ = false;  // sys.mdb as the constructor was asked for
 };
 
 QStringList rows_of(const GridControl& grid) {
@@ -151,7 +160,9 @@ const QStringList weekdays{"星期一", "星期二", "星期三", "星期四", "
 TEST(SystemTasksWindow, OpensOnTheTasksInMemory) {
     Installation installation;
     installation.state().tasks_modified = 1;
-    SystemTasksWindow& window = *installation.open();
+    SystemTasksWindow* opened = installation.open();
+    ASSERT_NE(opened, nullptr);
+    SystemTasksWindow& window = *opened;
     GridControl& grid = *window.ui.高级表格1;
 
     EXPECT_TRUE(window.isVisible());
@@ -183,7 +194,9 @@ TEST(SystemTasksWindow, OpensOnTheTasksInMemory) {
 
 TEST(SystemTasksWindow, ItemChoicesFollowTheEventOfTheCursorRow) {
     Installation installation;
-    SystemTasksWindow& window = *installation.open();
+    SystemTasksWindow* opened = installation.open();
+    ASSERT_NE(opened, nullptr);
+    SystemTasksWindow& window = *opened;
     GridControl& grid = *window.ui.高级表格1;
     window.ui.按钮1->click();  // row 4, empty
 
@@ -205,7 +218,7 @@ TEST(SystemTasksWindow, ItemChoicesFollowTheEventOfTheCursorRow) {
 
     // 切换星期 chosen in row 2 reaches the list when the user next edits a cell.
     click_cell(grid, 2, 0);
-    choose_in_drop_down(grid, 2, 0, QStringLiteral("切换星期"));
+    ASSERT_NO_FATAL_FAILURE(choose_in_drop_down(grid, 2, 0, QStringLiteral("切换星期")));
     EXPECT_TRUE(grid.column_items(4).isEmpty());
     EXPECT_EQ(offered(grid, 2, 4), weekdays);
     EXPECT_EQ(installation.state().tasks_modified, 1);
@@ -281,6 +294,7 @@ TEST(SystemTasksWindow, EachWayOfClosing) {
         Installation installation;
         installation.answer_ok = c.ok;
         QPointer<SystemTasksWindow> window = installation.open();
+        ASSERT_TRUE(window);
         c.edit(*window->ui.高级表格1, *window);
         window->close();
         delete_closed_windows();
@@ -295,7 +309,9 @@ TEST(SystemTasksWindow, EachWayOfClosing) {
 
 TEST(SystemTasksWindow, DeleteNeverTakesTheHeaderRow) {
     Installation installation;
-    SystemTasksWindow& window = *installation.open();
+    SystemTasksWindow* opened = installation.open();
+    ASSERT_NE(opened, nullptr);
+    SystemTasksWindow& window = *opened;
     GridControl& grid = *window.ui.高级表格1;
     click_cell(grid, 0, 1);  // the header row: no cursor
     window.ui.按钮2->click();
@@ -309,7 +325,9 @@ TEST(SystemTasksWindow, DeleteNeverTakesTheHeaderRow) {
 // had, and the user is told.
 TEST(SystemTasksWindow, AnUnreadableTimeKeepsTheStoredTasks) {
     Installation installation;
-    SystemTasksWindow& window = *installation.open();
+    SystemTasksWindow* opened = installation.open();
+    ASSERT_NE(opened, nullptr);
+    SystemTasksWindow& window = *opened;
     user_type(*window.ui.高级表格1, 1, 3, QStringLiteral("七点"));
     window.close();
     EXPECT_EQ(installation.warnings.size(), 1);
@@ -327,15 +345,17 @@ TEST(SystemTasksWindow, ASavedTaskForLaterTodayRunsAtItsTime) {
     wire_clock_tick(playback, weather, {});
     test.clock.set(test.clock.now().addMSecs(-500));
     test.window.时钟2->start();
-    SystemTasksWindow& window = *installation.open();
+    SystemTasksWindow* opened = installation.open();
+    ASSERT_NE(opened, nullptr);
+    SystemTasksWindow& window = *opened;
     GridControl& grid = *window.ui.高级表格1;
     window.ui.按钮1->click();
-    choose_in_drop_down(grid, 4, 0, QStringLiteral("切换星期"));
-    choose_in_drop_down(grid, 4, 1, QStringLiteral("仅运行一次"));
+    ASSERT_NO_FATAL_FAILURE(choose_in_drop_down(grid, 4, 0, QStringLiteral("切换星期")));
+    ASSERT_NO_FATAL_FAILURE(choose_in_drop_down(grid, 4, 1, QStringLiteral("仅运行一次")));
     user_type(grid, 4, 2, date_time_text::format_date(test.clock.now().date()));
     user_type(grid, 4, 3, QStringLiteral("08:00:05"));
     click_cell(grid, 4, 4);
-    choose_in_drop_down(grid, 4, 4, QStringLiteral("星期三"));
+    ASSERT_NO_FATAL_FAILURE(choose_in_drop_down(grid, 4, 4, QStringLiteral("星期三")));
     window.close();
 
     EXPECT_EQ(installation.state().task_events.size(), 4);

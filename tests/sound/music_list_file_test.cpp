@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+
 #include "platform/text.h"
 #include "support/test_window.h"
 #include "support/temp_dir.h"
@@ -206,6 +210,58 @@ TEST_F(MusicListFile, TheIndexIsNeverWrittenOverAPath) {
     dir.write(QStringLiteral("list.emp"), "");
     write_index_line(w.window);
     EXPECT_EQ(file(), QByteArray("00002\r\n"));
+}
+
+// Writes to regular files end with EFBIG past `bytes`, as they end with ENOSPC
+// on a full disk: part of a write goes through, then the rest fails. For this
+// process only, and only while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        // Without this the signal would end the process.
+        signal_before_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_before_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*signal_before_)(int) = nullptr;
+};
+
+// A failed append leaves the file as it was: no half path line at its end.
+TEST_F(MusicListFile, AnAppendThatCannotBeWrittenWholeIsCutBack) {
+    const QStringList paths{u"/音乐/第一首.mp3"_s, u"/音乐/第二首.mp3"_s};
+    const struct {
+        const char* name;
+        QByteArray before;
+        qint64 room;  // bytes the file may still grow by; -1: no limit
+        QByteArray after;
+    } cases[] = {
+        {"room for part of a line", "00001\r\n/a.mp3\r\n", 10, "00001\r\n/a.mp3\r\n"},
+        {"no room at all", "00001\r\n/a.mp3\r\n", 0, "00001\r\n/a.mp3\r\n"},
+        {"room for the line end only", "00001\r\n/a.mp3", 2, "00001\r\n/a.mp3"},
+        {"room enough", "00001\r\n/a.mp3", -1,
+         "00001\r\n/a.mp3\r\n" + gbk("/音乐/第一首.mp3\r\n/音乐/第二首.mp3\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(QStringLiteral("list.emp"), c.before);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.room >= 0) limit.emplace(c.before.size() + c.room);
+            append_to_music_list(w.window, paths);
+        }
+        EXPECT_EQ(file(), c.after);
+    }
 }
 
 }  // namespace

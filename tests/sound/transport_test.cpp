@@ -306,6 +306,8 @@ QStringList menu_items(QWidget* area) {
     return items;
 }
 
+// Chooses the item `text` of the context menu; a fatal failure when no menu
+// opens: call it in ASSERT_NO_FATAL_FAILURE.
 void choose(QWidget* area, const QString& text) {
     QMenu* menu = right_click(area);
     ASSERT_NE(menu, nullptr);
@@ -323,26 +325,26 @@ TEST_F(Transport, TheVideoAreaHasThePlayersContextMenu) {
     show_single_playing(window());
     EXPECT_EQ(menu_items(area), (QStringList{"暂停", "停止", "全屏[ ]", "静音[ ]"}));
 
-    choose(area, "暂停");
+    ASSERT_NO_FATAL_FAILURE(choose(area, "暂停"));
     EXPECT_EQ(player->play_state(), MediaPlayer::PlayState::paused);
     EXPECT_FALSE(ui().播放按钮->isHidden());
     EXPECT_EQ(menu_items(area).value(0), "播放");
-    choose(area, "播放");
+    ASSERT_NO_FATAL_FAILURE(choose(area, "播放"));
     EXPECT_EQ(player->play_state(), MediaPlayer::PlayState::playing);
     EXPECT_FALSE(ui().暂停按钮->isHidden());
 
-    choose(area, "全屏");
+    ASSERT_NO_FATAL_FAILURE(choose(area, "全屏"));
     EXPECT_TRUE(player->full_screen());
     EXPECT_EQ(menu_items(area).value(2), "全屏[x]");
-    choose(area, "全屏");
+    ASSERT_NO_FATAL_FAILURE(choose(area, "全屏"));
     EXPECT_FALSE(player->full_screen());
 
-    choose(area, "静音");
+    ASSERT_NO_FATAL_FAILURE(choose(area, "静音"));
     EXPECT_TRUE(player->muted);
     EXPECT_TRUE(ui().喇叭钮->isChecked());
     EXPECT_EQ(menu_items(area).value(3), "静音[x]");
 
-    choose(area, "停止");
+    ASSERT_NO_FATAL_FAILURE(choose(area, "停止"));
     EXPECT_EQ(player->calls.mid(player->calls.size() - 2), (QStringList{"stop", "close"}));
     EXPECT_FALSE(window().时钟3->isActive());
     EXPECT_EQ(ui().画板2->text(), QStringLiteral("00:00/0:00"));

@@ -40,6 +40,8 @@ public:
     int status = 200;
     bool silent = false;
     bool announce_length = true;  // otherwise the end of the connection ends the page
+    qint64 claimed_length = -1;   // announced in place of the page's real size
+    bool hold_open = false;       // the connection stays open after the page
     int connections = 0;         // every TCP connection, the reachability test's included
     QList<QByteArray> requests;  // the target of each GET
 
@@ -50,12 +52,13 @@ private:
         if (!received.contains("\r\n\r\n")) return;
         requests.append(received.split(' ').value(1));
         if (silent) return;
+        const qint64 announced = claimed_length < 0 ? page.size() : claimed_length;
         const QByteArray length =
-            announce_length ? "Content-Length: " + QByteArray::number(page.size()) + "\r\n" : "";
+            announce_length ? "Content-Length: " + QByteArray::number(announced) + "\r\n" : "";
         socket->write("HTTP/1.1 " + QByteArray::number(status) +
                       " X\r\nContent-Type: text/html; charset=gb2312\r\n" + length +
                       "Connection: close\r\n\r\n" + page);
-        socket->disconnectFromHost();
+        if (!hold_open) socket->disconnectFromHost();
     }
 
     QTcpServer server_;
@@ -132,7 +135,9 @@ protected:
     }
 
     // Lets the sockets work in real time while simulated time stands still,
-    // then lets the 200 ms wait after reading the page pass.
+    // then lets the 200 ms wait after reading the page pass. Like the helpers
+    // below, a fatal failure when the task does not end: call them in
+    // ASSERT_NO_FATAL_FAILURE.
     template <typename T>
     void settle(const QCoro::Task<T>& task) {
         scheduler.delays.clear();
@@ -149,11 +154,11 @@ protected:
     }
 
     // A whole fetch; whether one was needed shows in what reached the server.
-    void fetch() { settle(fetch_weather(weather)); }
+    void fetch() { ASSERT_NO_FATAL_FAILURE(settle(fetch_weather(weather))); }
 
     // A line fetched earlier today.
     void show_line_of_today() {
-        fetch();
+        ASSERT_NO_FATAL_FAILURE(fetch());
         ASSERT_EQ(line_bytes(), forecast_line);
     }
 
@@ -201,7 +206,7 @@ TEST_F(WeatherTest, FetchShowsTheLineAfterTheWait) {
     QCoro::Task<> fetching = fetch_weather(weather);
     EXPECT_EQ(state->weather_fetch_date, QStringLiteral("26-12-14"));
     EXPECT_TRUE(state->forecast_line.isEmpty());
-    settle(fetching);
+    ASSERT_NO_FATAL_FAILURE(settle(fetching));
 
     EXPECT_EQ(line_bytes(), forecast_line);
     EXPECT_EQ(server.requests, QList<QByteArray>{"/index.php?c=code&id=11&icon=2&py=beijing1"});
@@ -211,7 +216,7 @@ TEST_F(WeatherTest, FetchShowsTheLineAfterTheWait) {
 }
 
 TEST_F(WeatherTest, OneFetchPerDayWhileALineIsShown) {
-    show_line_of_today();
+    ASSERT_NO_FATAL_FAILURE(show_line_of_today());
     const int connections = server.connections;
 
     clock.set(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)));
@@ -222,21 +227,21 @@ TEST_F(WeatherTest, OneFetchPerDayWhileALineIsShown) {
     // Emptied as the settings save does: fetched again the same day.
     set_forecast_line(window, QString());
     EXPECT_TRUE(label()->text().isEmpty());
-    fetch();
+    ASSERT_NO_FATAL_FAILURE(fetch());
     EXPECT_EQ(line_bytes(), forecast_line);
     EXPECT_EQ(server.requests.size(), 2);
 }
 
 TEST_F(WeatherTest, FailedFetchOnANewDayKeepsTheOldLineAndIsNotRetried) {
-    show_line_of_today();
+    ASSERT_NO_FATAL_FAILURE(show_line_of_today());
     clock.set(QDateTime(QDate(2026, 12, 15), QTime(6, 23)));
     server.page = gbk("<html>维护中</html>");
-    fetch();
+    ASSERT_NO_FATAL_FAILURE(fetch());
     EXPECT_EQ(line_bytes(), forecast_line);
     EXPECT_EQ(state->weather_fetch_date, QStringLiteral("26-12-15"));
 
     const int connections = server.connections;
-    fetch();
+    ASSERT_NO_FATAL_FAILURE(fetch());
     EXPECT_EQ(server.connections, connections);
 }
 
@@ -260,7 +265,7 @@ TEST_F(WeatherTest, PagesThatCannotGiveALineLeaveTheLabel) {
         server.page = c.page;
         server.status = c.status;
         const int requests = server.requests.size();
-        fetch();
+        ASSERT_NO_FATAL_FAILURE(fetch());
         EXPECT_EQ(server.requests.size(), requests + 1);
         EXPECT_EQ(state->forecast_line, QStringLiteral("旧的预报"));
         EXPECT_EQ(label()->text(), QStringLiteral("旧的预报"));
@@ -288,15 +293,42 @@ TEST_F(WeatherTest, APageLargerThanOneMebibyteIsBrokenOff) {
         state->weather_fetch_date.clear();
         server.page = c.page;
         server.announce_length = c.announced;
-        fetch();
+        ASSERT_NO_FATAL_FAILURE(fetch());
         EXPECT_EQ(label()->text(), c.shown ? text::from_gbk(forecast_line) : QStringLiteral("旧的预报"));
+    }
+}
+
+// Too large a page is broken off as soon as that shows, not at the page's time
+// limit: when its announced length is too large, or once more has arrived.
+TEST_F(WeatherTest, APageTooLargeIsBrokenOffAtOnce) {
+    const qint64 mebibyte = 1024 * 1024;
+    const struct {
+        const char* name;
+        qint64 claimed_length;  // -1: none announced
+        qint64 sent;            // bytes of the page sent before the server waits
+    } cases[] = {
+        {"100 MB announced, none sent", 100 * 1000 * 1000, 0},
+        {"1 MiB and a byte announced, none sent", mebibyte + 1, 0},
+        {"none announced, 1 MiB and a byte sent", -1, mebibyte + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        label()->setText(QStringLiteral("旧的预报"));
+        state->weather_fetch_date.clear();
+        server.page = (forecast_page + QByteArray(c.sent, ' ')).left(c.sent);
+        server.announce_length = c.claimed_length >= 0;
+        server.claimed_length = c.claimed_length;
+        server.hold_open = true;
+        // No simulated time passes but the 200 ms after reading: the page's limit never comes.
+        fetch();
+        EXPECT_EQ(label()->text(), QStringLiteral("旧的预报"));
     }
 }
 
 TEST_F(WeatherTest, UnreachableHostsEndTheFetch) {
     // Probe host refusing: the page is never asked for.
     services.install.weather_probe_host = refusing_host();
-    fetch();
+    ASSERT_NO_FATAL_FAILURE(fetch());
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_TRUE(state->forecast_line.isEmpty());
 
@@ -305,7 +337,7 @@ TEST_F(WeatherTest, UnreachableHostsEndTheFetch) {
     services.install.weather_probe_host = probe_target.host();
     services.install.weather_host = refusing_host();
     compose_weather_url(window);
-    fetch();
+    ASSERT_NO_FATAL_FAILURE(fetch());
     EXPECT_EQ(probe_target.connections, 1);
     EXPECT_TRUE(state->forecast_line.isEmpty());
 }
@@ -315,14 +347,14 @@ TEST_F(WeatherTest, SilentPageServerIsGivenUpWithinThreeSeconds) {
     QCoro::Task<> fetching = fetch_weather(weather);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requests.isEmpty(); }, 5000));
     simulated.advance(2800);
-    settle(fetching);
+    ASSERT_NO_FATAL_FAILURE(settle(fetching));
     EXPECT_TRUE(state->forecast_line.isEmpty());
 }
 
 TEST_F(WeatherTest, CallsDuringAFetchWaitForIt) {
     QCoro::Task<> first = fetch_weather(weather);
     QCoro::Task<int> spoken = speak_weather(weather);
-    settle(first);
+    ASSERT_NO_FATAL_FAILURE(settle(first));
     // The waiting call goes on at the next turn of the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return spoken.isReady(); }, 1000));
     EXPECT_EQ(result_of(spoken), 1);
@@ -330,7 +362,7 @@ TEST_F(WeatherTest, CallsDuringAFetchWaitForIt) {
 }
 
 TEST_F(WeatherTest, SpeakHandsTheAnnouncementToTheEngine) {
-    show_line_of_today();
+    ASSERT_NO_FATAL_FAILURE(show_line_of_today());
     QCoro::Task<int> spoken = speak_weather(weather);
     EXPECT_EQ(result_of(spoken), 1);  // at once: no fetch was due
     EXPECT_EQ(speech.calls,
@@ -342,7 +374,7 @@ TEST_F(WeatherTest, SpeakWaitsForADueFetch) {
     // Nothing there yet: the line is fetched first, then spoken.
     QCoro::Task<int> spoken = speak_weather(weather);
     EXPECT_FALSE(spoken.isReady());
-    settle(spoken);
+    ASSERT_NO_FATAL_FAILURE(settle(spoken));
     EXPECT_EQ(result_of(spoken), 1);
     ASSERT_EQ(speech.calls.size(), 1);
     EXPECT_TRUE(speech.calls[0].contains(text::from_gbk(forecast_line)));
@@ -352,7 +384,7 @@ TEST_F(WeatherTest, SpeakWaitsForADueFetch) {
     speech.calls.clear();
     server.page.clear();
     QCoro::Task<int> unspoken = speak_weather(weather);
-    settle(unspoken);
+    ASSERT_NO_FATAL_FAILURE(settle(unspoken));
     EXPECT_EQ(result_of(unspoken), 0);
     EXPECT_TRUE(speech.calls.isEmpty());
 }
@@ -360,7 +392,7 @@ TEST_F(WeatherTest, SpeakWaitsForADueFetch) {
 TEST_F(WeatherTest, LabelOffersAndGivesTheAnnouncement) {
     wire_weather(weather);
     window.show();
-    show_line_of_today();
+    ASSERT_NO_FATAL_FAILURE(show_line_of_today());
 
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(105, 205), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);

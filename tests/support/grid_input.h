@@ -7,6 +7,6 @@ class QString;
 void click_cell(GridControl& grid, int row, int column);
 
 // The user's choice of `text` in the drop-down of a cell: the cell's editor is
-// opened, the item chosen and the editor closed. Fails the test when the
-// drop-down does not offer `text`.
+// opened, the item chosen and the editor closed. A fatal failure when the
+// drop-down does not offer `text`: call it in ASSERT_NO_FATAL_FAILURE.
 void choose_in_drop_down(GridControl& grid, int row, int column, const QString& text);

@@ -12,12 +12,19 @@ class SimulatedClock final : public Clock {
 public:
     explicit SimulatedClock(QDateTime start) : now_(std::move(start)) {}
     QDateTime now() const override { return now_; }
-    // Sets the wall clock (forward or back) without running anything.
+    qint64 steady_milliseconds() const override { return steady_ms_; }
+    // Sets the wall clock (forward or back) without running anything; the
+    // steady clock stays where it is, as setting the machine's clock leaves it.
     void set(const QDateTime& moment) { now_ = moment; }
-    void add_milliseconds(qint64 ms) { now_ = now_.addMSecs(ms); }
+    // Time passing moves both clocks on; a step back is the wall clock set back.
+    void add_milliseconds(qint64 ms) {
+        now_ = now_.addMSecs(ms);
+        steady_ms_ += qMax<qint64>(0, ms);
+    }
 
 private:
     QDateTime now_;
+    qint64 steady_ms_ = 0;
 };
 
 // Runs delayed actions in simulated time: advance() moves the clock forward and
