@@ -39,13 +39,15 @@ RemoteControl::RemoteControl(PlaybackSession& playback, WeatherSession& weather,
         uploads_.take(client, chunk, confirmed);
     });
     using Handler = void (*)(RemoteControl&, const QByteArray&);
-    for (const auto& [server, handler] :
+    for (const std::pair<ChunkServer*, Handler>& data_port :
          {std::pair<ChunkServer*, Handler>{&服务器1, remote_sound_received},
           {&服务器2, remote_speech_text_received},
           {&服务器3, remote_speech_repeat_received}}) {
-        take_data(*server, [this, handler](QTcpSocket*, const QByteArray& chunk, bool confirmed) {
-            if (confirmed) handler(*this, chunk);
-        });
+        const Handler handler = data_port.second;
+        take_data(*data_port.first,
+                  [this, handler](QTcpSocket*, const QByteArray& chunk, bool confirmed) {
+                      if (confirmed) handler(*this, chunk);
+                  });
     }
 }
 
