@@ -129,7 +129,8 @@ void GridControl::reset() {
 void GridControl::set_text(int row, int column, const QString& text) {
     if (!contains(row, column)) return;
     const SystemWrite guard(*this);
-    cell(row, column, text)->setText(text);
+    const QString held = capped_cell_text(text);
+    cell(row, column, held)->setText(held);
 }
 
 QString GridControl::text(int row, int column) const {

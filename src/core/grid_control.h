@@ -34,6 +34,7 @@ public:
     // Every row and cell cleared; the columns keep their kinds and widths.
     void reset();
 
+    // Holds the text as capped_cell_text cuts it.
     void set_text(int row, int column, const QString& text);
     QString text(int row, int column) const;
     void set_checked(int row, int column, bool ticked);

@@ -186,6 +186,47 @@ TEST(DatabaseLoading, EmptyTimetableLeavesTheHeaderRowOnly) {
     EXPECT_EQ(program.grid_rows(), list({"铃音类型|播放时间"}));
 }
 
+// 50,000,000 characters in the 时间 cell of a timetable row, and a million in its
+// bell and in the texts of a task: each loads cut to what a grid cell holds, and
+// a time that long is no time, so its row never rings although its text begins
+// with a time and only blanks follow.
+TEST(DatabaseLoading, OutsizedTextsLoadCutAndAnOutsizedTimeNeverRings) {
+    Program program;
+    program.make_database({{create_timetable, {bell_row("08:00:00", "上课铃")}}, {create_tasks, {}}});
+    {
+        Database database;
+        ASSERT_TRUE(database.open(program.sys_mdb(), password));
+        const QString letters(1000 * 1000, u'x');
+        ASSERT_TRUE(database.execute(
+            QStringLiteral("INSERT INTO 铃声 VALUES(?, ?, '是','是','是','是','是','是','是')"),
+            {QStringLiteral("08:00:00") + QString(50 * 1000 * 1000, u' '), letters}));
+        ASSERT_TRUE(database.execute(
+            QStringLiteral("INSERT INTO 系统任务 VALUES(?, '每天', '2026-09-01', ?, ?)"),
+            {letters, QStringLiteral("07:00:00") + QString(1000 * 1000, u' '), letters}));
+    }
+    program.load();
+
+    const ProgramState& state = *program.state;
+    const int cap = max_cell_length;
+    EXPECT_TRUE(program.messages.isEmpty());
+    ASSERT_EQ(state.timetable_row_count, 2);
+    EXPECT_EQ(state.timetable_times.at(1), "08:00:00");
+    EXPECT_EQ(state.timetable_times.at(2).size(), cap);
+    EXPECT_TRUE(state.timetable_times.at(2).startsWith(QStringLiteral("08:00:00    ")));
+    EXPECT_TRUE(state.timetable_times.at(2).endsWith(u'…'));
+    EXPECT_EQ(state.timetable_bells.at(2), QString(cap - 1, u'x') + u'…');
+    const std::span<const int> due = state.timetable_index.rows_at(8 * 3600);
+    EXPECT_EQ(std::vector<int>(due.begin(), due.end()), std::vector<int>{1});
+    for (int row = 0; row < program.grid().row_count(); ++row) {
+        for (int column = 0; column < 2; ++column)
+            EXPECT_LE(program.grid().text(row, column).size(), cap) << row << "," << column;
+    }
+    ASSERT_EQ(state.task_events.size(), 1);
+    for (const TextArray* texts : {&state.task_events, &state.task_times, &state.task_items})
+        EXPECT_EQ(texts->at(1).size(), cap);
+    EXPECT_TRUE(state.task_times.at(1).endsWith(u'…'));
+}
+
 TEST(DatabaseLoading, UnusableTimetableShowsTheMessageAndEndsTheProgram) {
     const QString wrong_order = QStringLiteral(
         "CREATE TABLE 铃声(铃声 varchar,时间 datetime,周一 varchar,周二 varchar,周三 varchar,"
