@@ -26,6 +26,8 @@ GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new GridDelegate(*this));
+    horizontalHeader()->setMinimumSectionSize(qRound(min_file_width * pixels_per_width_unit));
+    horizontalHeader()->setDefaultSectionSize(qRound(default_width * pixels_per_width_unit));
 
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (system_writes_ == 0) Q_EMIT cell_changed_by_user(item->row(), item->column());
@@ -268,7 +270,10 @@ void GridControl::restore(const GridSnapshot& grid) {
         if (kind == ColumnKind::drop_down && lists_before.contains(column)) {
             column_items_[column] = lists_before.value(column);
         }
-        setColumnWidth(column, grid.columns[column].width);
+        const int pixels = qBound(qRound(min_file_width * pixels_per_width_unit),
+                                  grid.columns[column].width,
+                                  qRound(max_file_width * pixels_per_width_unit));
+        setColumnWidth(column, pixels);
     }
     set_row_count(grid.row_count);
     for (int row = 0; row < grid.row_count; ++row) {

@@ -17,6 +17,7 @@ SystemTasksWindow::SystemTasksWindow(MainWindow& main)
     setFixedSize(size());
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
+    move(50, 50);
 
     state_.tasks_modified = 0;
     GridControl& grid = *ui.高级表格1;

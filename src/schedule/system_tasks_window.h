@@ -14,7 +14,7 @@ struct ProgramState;
 class SystemTasksWindow : public QWidget {
     Q_OBJECT
 public:
-    // Modal over the main window; destroyed when it closes.
+    // Modal over the main window, first shown at 50,50; destroyed when it closes.
     explicit SystemTasksWindow(MainWindow& main);
 
     // The 项目 drop-down rebuilt for the action of the cursor row.

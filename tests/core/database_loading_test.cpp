@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/database_script.h"
 #include "platform/replace_table.h"
+#include "support/grid_view.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
 
@@ -225,6 +226,22 @@ TEST(DatabaseLoading, OutsizedTextsLoadCutAndAnOutsizedTimeNeverRings) {
     for (const TextArray* texts : {&state.task_events, &state.task_times, &state.task_items})
         EXPECT_EQ(texts->at(1).size(), cap);
     EXPECT_TRUE(state.task_times.at(1).endsWith(u'…'));
+}
+
+// The main grid's two columns lie inside the grid's view, and its time column
+// shows a time of day whole, whatever the number of rows.
+TEST(DatabaseLoading, TheMainGridShowsBothColumnsAndWholeTimes) {
+    Program program;
+    QList<QStringList> rows;
+    for (int i = 0; i < 40; ++i)
+        rows << bell_row(qPrintable(QTime(6, 0).addSecs(i * 1200).toString("HH:mm:ss")), "上课铃");
+    rows << bell_row("23:58:58", "放音乐");
+    program.make_database({{create_timetable, rows}});
+    program.load();
+    program.window->show();
+    const GridControl& grid = program.grid();
+    EXPECT_LE(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
+    EXPECT_EQ(grid_view::cut_columns(grid, {1}), QStringList());
 }
 
 TEST(DatabaseLoading, UnusableTimetableShowsTheMessageAndEndsTheProgram) {

@@ -453,3 +453,35 @@ TEST(GridControl, OutsizedTextsAreCutToWhatACellHolds) {
     EXPECT_FALSE(stored_date_time::normalise(cut_time).has_value()) << "a save refuses it";
 }
 
+// A grid file's column widths are held to what a window can show: no column
+// vanishes (width 0) and none grows past the smallest window's grid (65535).
+TEST(GridControl, WidthsReadFromAFileStayWithinWhatAGridShows) {
+    const double unit = GridControl::pixels_per_width_unit;
+    struct Case {
+        int stored_pixels;
+        int width;  // in the grid's unit
+    };
+    const Case cases[] = {
+        {0, GridControl::min_file_width},
+        {1, GridControl::min_file_width},
+        {qRound(100 * unit), 100},
+        {qRound(400 * unit), 400},
+        {qRound(401 * unit), GridControl::max_file_width},
+        {65535, GridControl::max_file_width},
+    };
+    GridSnapshot snapshot;
+    snapshot.row_count = 1;
+    for (const Case& c : cases) {
+        snapshot.columns.append({Kind::text, c.stored_pixels});
+        snapshot.cells.append({false, QStringLiteral("列"), false});
+    }
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("宽.ZXB"));
+    ASSERT_TRUE(grid_file::save(path, snapshot));
+    GridControl grid;
+    ASSERT_TRUE(grid.load_from_file(path));
+    for (int column = 0; column < static_cast<int>(std::size(cases)); ++column) {
+        SCOPED_TRACE(cases[column].stored_pixels);
+        EXPECT_EQ(grid.column_width(column), cases[column].width);
+    }
+}

@@ -1,5 +1,7 @@
 #include "editing.h"
 
+#include "support/grid_view.h"
+
 #include <QPointer>
 #include <functional>
 
@@ -250,6 +252,19 @@ TEST(TimetableEditor, FailedSaveKeepsTheOldTimetable) {
         other_writer.close();
         EXPECT_EQ(installation.stored_rows(), school);
     }
+}
+
+// All nine columns lie inside the grid's view, and the time column shows a time
+// of day whole, however many rows the timetable has.
+TEST(TimetableEditor, AllNineColumnsShowInsideTheGrid) {
+    QStringList rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QTime(6, 0).addSecs(i * 1200).toString("HH:mm:ss") + QStringLiteral("|上课铃|是是是是是否否");
+    rows << QStringLiteral("23:58:58|下课|否否否否否是是");
+    Installation installation(rows);
+    const GridControl& grid = grid_of(*installation.open_editor());
+    EXPECT_LE(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
+    EXPECT_EQ(grid_view::cut_columns(grid, {0, 2, 3, 4, 5, 6, 7, 8}), QStringList());
 }
 
 TEST(TimetableEditor, SavingNoRowsLeavesAnEmptyTimetable) {

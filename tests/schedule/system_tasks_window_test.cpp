@@ -24,6 +24,7 @@
 #include "sound/playback_session.h"
 #include "sound/weather_session.h"
 #include "support/grid_input.h"
+#include "support/grid_view.h"
 #include "support/test_window.h"
 
 namespace {
@@ -316,6 +317,31 @@ TEST(SystemTasksWindow, AnUnreadableTimeKeepsTheStoredTasks) {
     EXPECT_EQ(installation.reloads, 1);
     EXPECT_EQ(installation.stored(), school);
     EXPECT_EQ(installation.tasks_in_memory(), school);
+}
+
+// The window opens where the main window first stood, and its five columns lie
+// inside the grid's view with their words and a time of day shown whole.
+TEST(SystemTasksWindow, OpensAt50And50WithEveryColumnInsideTheGrid) {
+    Installation installation;
+    installation.state().task_events.clear();
+    installation.state().task_repeats.clear();
+    installation.state().task_dates.clear();
+    installation.state().task_times.clear();
+    installation.state().task_items.clear();
+    for (int i = 0; i < 30; ++i) {
+        installation.state().task_events.append(QStringLiteral("开启运行时间表"));
+        installation.state().task_repeats.append(QStringLiteral("仅运行一次"));
+        installation.state().task_dates.append(QStringLiteral("2026-12-31"));
+        installation.state().task_times.append(QStringLiteral("23:58:58"));
+        installation.state().task_items.append(QStringLiteral("星期三"));
+    }
+    SystemTasksWindow& window = *installation.open();
+    EXPECT_EQ(window.pos(), QPoint(50, 50));
+    EXPECT_EQ(window.size(), QSize(502, 315));
+    const GridControl& grid = *window.ui.高级表格1;
+    EXPECT_EQ(grid.geometry(), QRect(16, 16, 464, 232));
+    EXPECT_LE(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
+    EXPECT_EQ(grid_view::cut_columns(grid, {0, 1, 2, 3, 4}), QStringList());
 }
 
 // A task added for later today runs at its time once the window has saved it.
