@@ -63,6 +63,7 @@ void RecordSet::close() {
     types_.clear();
     records_.clear();
     position_ = 0;
+    refused_field_ = -1;
 }
 
 void RecordSet::sort_by_moment(const QString& name) {
@@ -85,6 +86,7 @@ QString RecordSet::field(const QString& name) const {
 }
 
 bool RecordSet::add_record(const QStringList& values) {
+    refused_field_ = -1;
     if (!open_ || table_.isEmpty() || values.size() != names_.size()) return false;
     if (!insert_) {
         QStringList placeholders;
@@ -97,7 +99,10 @@ bool RecordSet::add_record(const QStringList& values) {
     for (int i = 0; i < stored.size(); ++i) {
         if (!stored_date_time::is_date_time_type(types_[i])) continue;
         const std::optional<QString> value = stored_date_time::normalise(stored[i]);
-        if (!value) return false;
+        if (!value) {
+            refused_field_ = i;
+            return false;
+        }
         stored[i] = value->isEmpty() ? QString() : *value;  // an empty date-time is NULL
     }
     SqliteStatement& insert = insert_->statement;

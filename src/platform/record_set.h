@@ -42,6 +42,9 @@ public:
     // Date-time fields take their stored form; a value that is no date or time is
     // refused, and so is a record with the wrong number of values.
     bool add_record(const QStringList& values);
+    // The index of the field whose value the last add_record refused as no date
+    // or time; -1 when it refused none.
+    int refused_field() const { return refused_field_; }
 
 private:
     struct Insert;
@@ -54,5 +57,6 @@ private:
     QStringList types_;
     QList<QStringList> records_;
     qsizetype position_ = 0;
+    int refused_field_ = -1;
     std::unique_ptr<Insert> insert_;
 };

@@ -419,18 +419,29 @@ TEST(RewriteTable, StoresTheEditorsRowsOrKeepsTheOldTableAndSaysSo) {
     EXPECT_EQ(program.state->timetable_times.items(), list({"", "09:00:00", "12:00:00"}));
     const QStringList stored = program.grid_rows();
 
-    // A time cell that is no time: nothing stored, the user told so.
-    EXPECT_FALSE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable,
-                               {bell_row("13:00", "午休"), bell_row("下午两点", "上课铃")}));
+    // A time cell that is no time: nothing stored, the user told which row.
+    const TableReplacement refused =
+        rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable,
+                      {bell_row("13:00", "午休"), bell_row("下午两点", "上课铃")});
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.refused_row, 1);
+    EXPECT_EQ(refused.refused_field, 0);
+    EXPECT_EQ(refused.refused_field_name, "时间");
     EXPECT_EQ(program.messages,
-              QStringList{QStringLiteral("对不起，《铃声》没有保存成功，数据库中原有的内容未改动！")});
+              QStringList{QStringLiteral("对不起，第2行的时间“下午两点”无法识别，《铃声》没有保存成功，"
+                                         "数据库中原有的内容未改动！请改正这一行后再关闭窗口。")});
     program.load();
     EXPECT_EQ(program.grid_rows(), stored);
 
-    // A database that does not open (here: another password) is not saved either.
+    // A database that does not open (here: another password) is not saved either;
+    // no row is to blame.
     program.services.install.database_password = QStringLiteral("0000000");
-    EXPECT_FALSE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable, {}));
-    EXPECT_EQ(program.messages.size(), 2);
+    const TableReplacement unopened =
+        rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable, {});
+    EXPECT_FALSE(unopened);
+    EXPECT_EQ(unopened.refused_row, -1);
+    EXPECT_EQ(program.messages.value(1),
+              QStringLiteral("对不起，《铃声》没有保存成功，数据库中原有的内容未改动！"));
     program.services.install.database_password = password;
 
     // Saving no rows leaves an empty table: the reload shows an empty timetable.

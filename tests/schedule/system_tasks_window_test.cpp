@@ -314,9 +314,68 @@ TEST(SystemTasksWindow, AnUnreadableTimeKeepsTheStoredTasks) {
     user_type(*window.ui.高级表格1, 1, 3, QStringLiteral("七点"));
     window.close();
     EXPECT_EQ(installation.warnings.size(), 1);
-    EXPECT_EQ(installation.reloads, 1);
+    EXPECT_EQ(installation.reloads, 0);
+    EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(installation.stored(), school);
     EXPECT_EQ(installation.tasks_in_memory(), school);
+}
+
+// A date or time the database cannot take refuses the whole save, yet every edit
+// stays: the window stays open on the first task that could not be stored, on
+// the cell at fault, the message names the task, and nothing is reloaded. Put
+// right, the same edits are stored at the next close.
+TEST(SystemTasksWindow, AFailedSaveKeepsEveryEditAndStaysOnTheTaskItCouldNotStore) {
+    struct Case {
+        int column;
+        const char* bad;
+        const char* field;
+    };
+    const QString changed = QStringLiteral("关机|每天|2026-03-01|17:30:00|");
+    for (const Case& c : {Case{3, "8：00", "时间"}, Case{3, "25:00:00", "时间"},
+                          Case{2, "2026-13-01", "日期"}}) {
+        SCOPED_TRACE(c.bad);
+        Installation installation;
+        QPointer<SystemTasksWindow> window = installation.open();
+        GridControl& grid = *window->ui.高级表格1;
+        user_type(grid, 2, 3, QStringLiteral("17:30:00"));
+        window->ui.按钮1->click();  // row 4
+        choose_in_drop_down(grid, 4, 0, QStringLiteral("关功放"));
+        choose_in_drop_down(grid, 4, 1, QStringLiteral("每天"));
+        user_type(grid, 4, 2, QStringLiteral("2026-03-02"));
+        user_type(grid, 4, 3, QStringLiteral("18:00:00"));
+        user_type(grid, 4, c.column, QString::fromUtf8(c.bad));
+        click_cell(grid, 1, 0);
+        const QStringList edited = rows_of(grid);
+
+        window->close();
+        delete_closed_windows();
+
+        EXPECT_EQ(installation.questions, QStringList{asked});
+        EXPECT_EQ(installation.warnings,
+                  QStringList{QStringLiteral("对不起，第4行的%1“%2”无法识别，《系统任务》没有保存成功，"
+                                             "数据库中原有的内容未改动！请改正这一行后再关闭窗口。")
+                                  .arg(QString::fromUtf8(c.field), QString::fromUtf8(c.bad))});
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(rows_of(grid), edited);
+        EXPECT_EQ(grid.cursor_row(), 4);
+        EXPECT_EQ(grid.currentColumn(), c.column);
+        EXPECT_EQ(installation.reloads, 0);
+        EXPECT_EQ(installation.stored(), school);
+        EXPECT_EQ(installation.tasks_in_memory(), school);
+
+        user_type(grid, 4, 2, QStringLiteral("2026-03-02"));
+        user_type(grid, 4, 3, QStringLiteral("18:00:00"));
+        window->close();
+        delete_closed_windows();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(installation.questions.size(), 2);
+        EXPECT_EQ(installation.reloads, 1);
+        const QStringList saved{school[0], changed, school[2],
+                                QStringLiteral("关功放|每天|2026-03-02|18:00:00|")};
+        EXPECT_EQ(installation.stored(), saved);
+        EXPECT_EQ(installation.tasks_in_memory(), saved);
+    }
 }
 
 // The window opens where the main window first stood, and its five columns lie
