@@ -58,11 +58,14 @@ struct Installation {
         Database database;
         database.open(file, password);
         database.execute(timetable_grid::create_statement);
-        const QString insert = QStringLiteral("INSERT INTO 铃声 VALUES(?,?,'是','是','是','是','是','否','否')");
+        const QString insert =
+            QStringLiteral("INSERT INTO 铃声 VALUES(?,?,'是','是','是','是','是','否','否')");
         for (int i = 0; i < 20; ++i)
-            database.execute(insert, {QTime(7, 0).addSecs(i * 1800).toString(QStringLiteral("HH:mm:ss")),
-                                      QStringLiteral("铃声%1").arg(i % 5)});
-        if (with_outsized_time) database.execute(insert, {outsized_time(), QStringLiteral("铃声0")});
+            database.execute(insert,
+                             {QTime(7, 0).addSecs(i * 1800).toString(QStringLiteral("HH:mm:ss")),
+                              QStringLiteral("铃声%1").arg(i % 5)});
+        if (with_outsized_time)
+            database.execute(insert, {outsized_time(), QStringLiteral("铃声0")});
         database.close();
 
         services.install.database_password = password;
@@ -118,7 +121,10 @@ void start_up_with_a_50_mb_time_cell(benchmark::State& bench) {
     }
     bench.counters["peak_rss_MB"] = peak_resident_megabytes();
 }
-BENCHMARK(start_up_with_a_50_mb_time_cell)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(start_up_with_a_50_mb_time_cell)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void import_of_a_50_mb_time_cell(benchmark::State& bench) {
     Installation installation(false);
@@ -150,7 +156,8 @@ void import_of_a_50_mb_time_cell(benchmark::State& bench) {
         editor->grab();
         bench.SetIterationTime(static_cast<double>(elapsed.nsecsElapsed()) / 1e9);
 
-        const bool imported = editor->ui.高级表格1->text(1, 0).startsWith(QStringLiteral("08:00:00"));
+        const bool imported =
+            editor->ui.高级表格1->text(1, 0).startsWith(QStringLiteral("08:00:00"));
         delete editor;
         if (!imported) {
             bench.SkipWithError("the file was not imported");
@@ -159,6 +166,9 @@ void import_of_a_50_mb_time_cell(benchmark::State& bench) {
     }
     bench.counters["peak_rss_MB"] = peak_resident_megabytes();
 }
-BENCHMARK(import_of_a_50_mb_time_cell)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(import_of_a_50_mb_time_cell)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,10 +41,10 @@ void BellEditorWindow::add_bell() {
     if (name.isEmpty()) return;
     if (!bell_files::copy_replacing(chosen, bell_file_path(state_.base_dir, name))) {
         // A bell that was not copied is not listed: it could never ring.
-        message_boxes_.warning(
-            this, QStringLiteral("对不起，铃声《%1》没有复制成功，请检查铃声文件夹“%2”"
-                                 "是否存在、能否写入！")
-                      .arg(name, QDir::toNativeSeparators(state_.base_dir + QStringLiteral("/铃声"))));
+        const QString folder = QDir::toNativeSeparators(state_.base_dir + QStringLiteral("/铃声"));
+        message_boxes_.warning(this, QStringLiteral("对不起，铃声《%1》没有复制成功，"
+                                                    "请检查铃声文件夹“%2”是否存在、能否写入！")
+                                         .arg(name, folder));
         return;
     }
     if (state_.bell_names.items().contains(name)) return;

@@ -193,7 +193,8 @@ TEST(DatabaseLoading, EmptyTimetableLeavesTheHeaderRowOnly) {
 // with a time and only blanks follow.
 TEST(DatabaseLoading, OutsizedTextsLoadCutAndAnOutsizedTimeNeverRings) {
     Program program;
-    program.make_database({{create_timetable, {bell_row("08:00:00", "上课铃")}}, {create_tasks, {}}});
+    program.make_database(
+        {{create_timetable, {bell_row("08:00:00", "上课铃")}}, {create_tasks, {}}});
     {
         Database database;
         ASSERT_TRUE(database.open(program.sys_mdb(), password));

@@ -315,7 +315,8 @@ TEST(TimetableEditor, AFailedSaveKeepsEveryEditAndStaysOnTheRowItCouldNotStore) 
 TEST(TimetableEditor, AllNineColumnsShowInsideTheGrid) {
     QStringList rows;
     for (int i = 0; i < 40; ++i)
-        rows << QTime(6, 0).addSecs(i * 1200).toString("HH:mm:ss") + QStringLiteral("|上课铃|是是是是是否否");
+        rows << QTime(6, 0).addSecs(i * 1200).toString("HH:mm:ss") +
+                    QStringLiteral("|上课铃|是是是是是否否");
     rows << QStringLiteral("23:58:58|下课|否否否否否是是");
     Installation installation(rows);
     const GridControl& grid = grid_of(*installation.open_editor());

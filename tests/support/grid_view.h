@@ -29,7 +29,10 @@ inline QStringList cut_columns(const GridControl& grid, const QList<int>& column
     for (int column : columns) {
         const int needed = view.sizeHintForColumn(column);
         if (needed > grid.columnWidth(column))
-            out << QStringLiteral("%1: %2 > %3").arg(column).arg(needed).arg(grid.columnWidth(column));
+            out << QStringLiteral("%1: %2 > %3")
+                       .arg(column)
+                       .arg(needed)
+                       .arg(grid.columnWidth(column));
     }
     return out;
 }
