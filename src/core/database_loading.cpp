@@ -24,7 +24,8 @@ QString date_part(const QString& value) { return part_of(value, 0); }
 QString time_part(const QString& value) { return part_of(value, 1); }
 
 // A field as a grid cell holds it: an outsized text is cut before anything reads
-// it, and so a time that long is no time.
+// it, and so a time that long is no time. The record sets are opened keeping
+// only the start of such a text, which costs no more than a short one.
 QString cell_field(const RecordSet& records, const QString& name) {
     return capped_cell_text(records.field(name));
 }
@@ -66,7 +67,7 @@ void open_system_database(MainWindow& window, Database& connection) {
 void load_system_tasks(MainWindow& window, Database& connection) {
     ProgramState& state = window.state();
     RecordSet tasks;
-    tasks.open(connection, QStringLiteral("select * from 系统任务"));
+    tasks.open_cut(connection, QStringLiteral("select * from 系统任务"), cell_text_bytes);
     const int n = tasks.record_count();
     resize_all({&state.task_events, &state.task_repeats, &state.task_dates, &state.task_times,
                 &state.task_items},
@@ -99,7 +100,8 @@ void load_radio_stations(MainWindow& window, Database& connection) {
 void load_timetable(MainWindow& window, Database& connection) {
     ProgramState& state = window.state();
     RecordSet rows;
-    const bool opened = rows.open(connection, QStringLiteral("select * from 铃声"));
+    const bool opened =
+        rows.open_cut(connection, QStringLiteral("select * from 铃声"), cell_text_bytes);
     const QStringList names = rows.field_names();
     if (!opened || names.value(0) != u"时间" || names.value(1) != u"铃声") {
         connection.close();

@@ -81,15 +81,12 @@ bool strict_utf8(QByteArrayView bytes, QString& out) {
     return !decoder.hasError();
 }
 
-// Enough bytes for more characters than a cell holds, however many bytes each takes.
-constexpr qsizetype cell_bytes = 4 * max_cell_length + 8;
-
 // A cell's text as the cell holds it. An outsized text is checked whole, but only
 // the start that the cell keeps is decoded.
 bool cell_text(QByteArrayView bytes, QString& out) {
-    if (bytes.size() > cell_bytes) {
+    if (bytes.size() > cell_text_bytes) {
         if (!bytes.isValidUtf8()) return false;
-        qsizetype end = cell_bytes;
+        qsizetype end = cell_text_bytes;
         while ((static_cast<quint8>(bytes[end]) & 0xC0) == 0x80) --end;  // whole characters
         bytes = bytes.first(end);
     }

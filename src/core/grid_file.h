@@ -12,6 +12,9 @@ enum class GridColumnKind { text = 0, check_box = 1, drop_down = 2, date = 3 };
 // painting it stays cheap whatever a file or a database held.
 constexpr qsizetype max_cell_length = 256;
 QString capped_cell_text(const QString& text);
+// Enough UTF-8 bytes for more characters than a cell holds, however many bytes
+// each takes: a reader may keep only these of a longer text before capping it.
+constexpr qsizetype cell_text_bytes = 4 * (max_cell_length + 2);
 
 // Everything the whole-grid file holds: the columns with their kinds and widths,
 // and every cell (row 0, the header row, included) as a text or a tick state.

@@ -19,6 +19,11 @@ bool RecordSet::open(Database& database, const QString& sql, const QStringList& 
     return read(database, sql, parameters);
 }
 
+bool RecordSet::open_cut(Database& database, const QString& sql, qsizetype longest_text) {
+    close();
+    return read(database, sql, {}, longest_text);
+}
+
 bool RecordSet::open_table(Database& database, const QString& table) {
     close();
     if (!read(database, QStringLiteral("select * from ") + table, {})) return false;
@@ -26,7 +31,22 @@ bool RecordSet::open_table(Database& database, const QString& table) {
     return true;
 }
 
-bool RecordSet::read(Database& database, const QString& sql, const QStringList& parameters) {
+namespace {
+
+// The text of `bytes` UTF-8 bytes, cut to whole characters within `longest` bytes
+// when that is not negative.
+QString text_of(const char* text, qsizetype bytes, qsizetype longest) {
+    if (longest >= 0 && bytes > longest) {
+        bytes = longest;
+        for (int back = 0; back < 3 && bytes > 0 && (text[bytes] & 0xC0) == 0x80; ++back) --bytes;
+    }
+    return QString::fromUtf8(text, bytes);
+}
+
+}  // namespace
+
+bool RecordSet::read(Database& database, const QString& sql, const QStringList& parameters,
+                     qsizetype longest_text) {
     SqliteStatement query(database.handle(), sql);
     if (!query.bind(parameters)) return false;
     sqlite3_stmt* statement = query.get();
@@ -41,7 +61,8 @@ bool RecordSet::read(Database& database, const QString& sql, const QStringList& 
         record.reserve(columns);
         for (int c = 0; c < columns; ++c) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-            record << (text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, c)) : QString());
+            record << (text ? text_of(text, sqlite3_column_bytes(statement, c), longest_text)
+                            : QString());
         }
         records_ << record;
     }

@@ -18,6 +18,10 @@ public:
     RecordSet& operator=(const RecordSet&) = delete;
 
     bool open(Database& database, const QString& sql, const QStringList& parameters = {});
+    // The same, keeping of each text at most its first `longest_text` bytes (whole
+    // characters), for a reader that shows texts and needs no more: an outsized
+    // text costs no more than its start.
+    bool open_cut(Database& database, const QString& sql, qsizetype longest_text);
     // "select * from <table>"; records can then be added to the table.
     bool open_table(Database& database, const QString& table);
     bool is_open() const { return open_; }
@@ -48,7 +52,8 @@ public:
 
 private:
     struct Insert;
-    bool read(Database& database, const QString& sql, const QStringList& parameters);
+    bool read(Database& database, const QString& sql, const QStringList& parameters,
+              qsizetype longest_text = -1);
 
     bool open_ = false;
     Database* database_ = nullptr;
