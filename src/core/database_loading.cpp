@@ -23,6 +23,13 @@ QString part_of(const QString& value, int index) {
 QString date_part(const QString& value) { return part_of(value, 0); }
 QString time_part(const QString& value) { return part_of(value, 1); }
 
+// A field as a grid cell holds it: an outsized text is cut before anything reads
+// it, and so a time that long is no time. The record sets are opened keeping
+// only the start of such a text, which costs no more than a short one.
+QString cell_field(const RecordSet& records, const QString& name) {
+    return capped_cell_text(records.field(name));
+}
+
 // Without the password no database opens: say so, and where install.ini was
 // looked for, rather than blame the timetable.
 QString unusable_timetable_message(const InstallSettings& install) {
@@ -76,18 +83,18 @@ DatabaseOpening open_system_database_to_read(MainWindow& window, Database& conne
 void load_system_tasks(MainWindow& window, Database& connection) {
     ProgramState& state = window.state();
     RecordSet tasks;
-    tasks.open(connection, QStringLiteral("select * from 系统任务"));
+    tasks.open_cut(connection, QStringLiteral("select * from 系统任务"), cell_text_bytes);
     const int n = tasks.record_count();
     resize_all({&state.task_events, &state.task_repeats, &state.task_dates, &state.task_times,
                 &state.task_items},
                n);
     tasks.move_first();
     for (int k = 1; k <= n; ++k, tasks.move_next()) {
-        state.task_events.set(k, tasks.field(QStringLiteral("事件")));
-        state.task_repeats.set(k, tasks.field(QStringLiteral("重复")));
-        state.task_dates.set(k, date_part(tasks.field(QStringLiteral("日期"))));
-        state.task_times.set(k, time_part(tasks.field(QStringLiteral("时间"))));
-        state.task_items.set(k, tasks.field(QStringLiteral("项目")));
+        state.task_events.set(k, cell_field(tasks, QStringLiteral("事件")));
+        state.task_repeats.set(k, cell_field(tasks, QStringLiteral("重复")));
+        state.task_dates.set(k, date_part(cell_field(tasks, QStringLiteral("日期"))));
+        state.task_times.set(k, time_part(cell_field(tasks, QStringLiteral("时间"))));
+        state.task_items.set(k, cell_field(tasks, QStringLiteral("项目")));
     }
     tasks.close();
 }
@@ -109,7 +116,8 @@ void load_radio_stations(MainWindow& window, Database& connection) {
 void load_timetable(MainWindow& window, Database& connection) {
     ProgramState& state = window.state();
     RecordSet rows;
-    const bool opened = rows.open(connection, QStringLiteral("select * from 铃声 order by 时间"));
+    const bool opened =
+        rows.open_cut(connection, QStringLiteral("select * from 铃声"), cell_text_bytes);
     const QStringList names = rows.field_names();
     if (!opened || names.value(0) != u"时间" || names.value(1) != u"铃声") {
         connection.close();
@@ -121,7 +129,9 @@ void load_timetable(MainWindow& window, Database& connection) {
     }
 
     // Access orders 时间 by the moment it holds: text order would put a time that
-    // keeps its date among the times of day.
+    // keeps its date among the times of day. The query leaves the ordering to
+    // this sort: SQLite's own would copy every record once more, a second's work
+    // for one outsized cell, and this sort decides the order anyway.
     rows.sort_by_moment(QStringLiteral("时间"));
 
     const int n = rows.record_count();
@@ -142,8 +152,8 @@ void load_timetable(MainWindow& window, Database& connection) {
         QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六")};
     rows.move_first();
     for (int m = 1; m <= n; ++m, rows.move_next()) {
-        const QString time = time_part(rows.field(QStringLiteral("时间")));
-        const QString bell = rows.field(QStringLiteral("铃声"));
+        const QString time = time_part(cell_field(rows, QStringLiteral("时间")));
+        const QString bell = cell_field(rows, QStringLiteral("铃声"));
         state.timetable_times.set(m, time);
         state.timetable_bells.set(m, bell);
         for (int w = 1; w <= 7; ++w) state.timetable_days.set(w, m, rows.field(day_fields[w - 1]));

@@ -18,7 +18,8 @@ void open_system_database(MainWindow& window, Database& connection);
 DatabaseOpening open_system_database_to_read(MainWindow& window, Database& connection);
 
 // Table 系统任务 into the five task arrays, in the table's own order. A table
-// that cannot be read loads as no tasks.
+// that cannot be read loads as no tasks. Here and in the timetable, each text
+// that a grid shows is cut as a grid cell holds it (capped_cell_text).
 void load_system_tasks(MainWindow& window, Database& connection);
 // Table 电台 into station_names and station_urls; unreadable: no stations.
 void load_radio_stations(MainWindow& window, Database& connection);

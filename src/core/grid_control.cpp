@@ -26,6 +26,8 @@ GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new GridDelegate(*this));
+    horizontalHeader()->setMinimumSectionSize(qRound(min_file_width * pixels_per_width_unit));
+    horizontalHeader()->setDefaultSectionSize(qRound(default_width * pixels_per_width_unit));
 
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (system_writes_ == 0) Q_EMIT cell_changed_by_user(item->row(), item->column());
@@ -129,7 +131,8 @@ void GridControl::reset() {
 void GridControl::set_text(int row, int column, const QString& text) {
     if (!contains(row, column)) return;
     const SystemWrite guard(*this);
-    cell(row, column, text)->setText(text);
+    const QString held = capped_cell_text(text);
+    cell(row, column, held)->setText(held);
 }
 
 QString GridControl::text(int row, int column) const {
@@ -267,7 +270,10 @@ void GridControl::restore(const GridSnapshot& grid) {
         if (kind == ColumnKind::drop_down && lists_before.contains(column)) {
             column_items_[column] = lists_before.value(column);
         }
-        setColumnWidth(column, grid.columns[column].width);
+        const int pixels = qBound(qRound(min_file_width * pixels_per_width_unit),
+                                  grid.columns[column].width,
+                                  qRound(max_file_width * pixels_per_width_unit));
+        setColumnWidth(column, pixels);
     }
     set_row_count(grid.row_count);
     for (int row = 0; row < grid.row_count; ++row) {

@@ -34,6 +34,7 @@ public:
     // Every row and cell cleared; the columns keep their kinds and widths.
     void reset();
 
+    // Holds the text as capped_cell_text cuts it.
     void set_text(int row, int column, const QString& text);
     QString text(int row, int column) const;
     void set_checked(int row, int column, bool ticked);
@@ -49,9 +50,17 @@ public:
     void set_column_kind(int column, ColumnKind kind);
     ColumnKind column_kind(int column) const;
     QStringList column_items(int column) const;
-    // Widths are in the grid's own unit: 1.5 pixels each, so that a time of day
-    // and a bell name stay readable in the window's font.
-    static constexpr double pixels_per_width_unit = 1.5;
+    // Widths are in the grid's own unit, a little over a pixel: the 60 units the
+    // main grid gives a time of day hold "00:00:00" in the window's font, and the
+    // 350 units of the system-tasks grid, with a column of the default width, fit
+    // inside its 464 pixels.
+    static constexpr double pixels_per_width_unit = 1.05;
+    // The width of a column that was given none.
+    static constexpr int default_width = 60;
+    // A width read from a grid file is kept within these, so that no column
+    // vanishes and none is wider than the smallest grid of a window can show.
+    static constexpr int min_file_width = 10;
+    static constexpr int max_file_width = 400;
     void set_column_width(int column, int width);
     int column_width(int column) const;
 
@@ -73,7 +82,8 @@ public:
     void delete_row_at(int index);
 
     // The whole grid as the grid file holds it, and back: a caller can look at a
-    // loaded file before it replaces the grid.
+    // loaded file before it replaces the grid. Widths go in pixels; a restored
+    // width is held within min_file_width..max_file_width units.
     GridSnapshot snapshot() const;
     void restore(const GridSnapshot& grid);
     bool save_to_file(const QString& path) const;

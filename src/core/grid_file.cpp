@@ -46,9 +46,9 @@ class Reader {
 public:
     explicit Reader(const QByteArray& data) : data_(data) {}
     qint64 left() const { return data_.size() - position_; }
-    bool bytes(qint64 n, QByteArray& out) {
+    bool bytes(qint64 n, QByteArrayView& out) {
         if (n < 0 || left() < n) return false;
-        out = data_.mid(position_, n);
+        out = QByteArrayView(data_).sliced(position_, n);
         position_ += n;
         return true;
     }
@@ -75,13 +75,34 @@ private:
     qint64 position_ = 0;
 };
 
-bool strict_utf8(const QByteArray& bytes, QString& out) {
+bool strict_utf8(QByteArrayView bytes, QString& out) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     out = decoder(bytes);
     return !decoder.hasError();
 }
 
+// A cell's text as the cell holds it. An outsized text is checked whole, but only
+// the start that the cell keeps is decoded.
+bool cell_text(QByteArrayView bytes, QString& out) {
+    if (bytes.size() > cell_text_bytes) {
+        if (!bytes.isValidUtf8()) return false;
+        qsizetype end = cell_text_bytes;
+        while ((static_cast<quint8>(bytes[end]) & 0xC0) == 0x80) --end;  // whole characters
+        bytes = bytes.first(end);
+    }
+    if (!strict_utf8(bytes, out)) return false;
+    out = capped_cell_text(out);
+    return true;
+}
+
 }  // namespace
+
+QString capped_cell_text(const QString& text) {
+    if (text.size() <= max_cell_length) return text;
+    qsizetype kept = max_cell_length - 1;
+    if (text.at(kept - 1).isHighSurrogate()) --kept;  // never half a character
+    return text.first(kept) + u'…';
+}
 
 namespace grid_file {
 
@@ -112,7 +133,7 @@ QByteArray encode(const GridSnapshot& grid) {
 std::optional<GridSnapshot> decode(const QByteArray& bytes) {
     if (bytes.size() > max_file_size) return std::nullopt;
     Reader in(bytes);
-    QByteArray head;
+    QByteArrayView head;
     quint16 version = 0;
     quint32 column_count = 0;
     quint32 row_count = 0;
@@ -148,9 +169,9 @@ std::optional<GridSnapshot> decode(const QByteArray& bytes) {
             cell.ticked = ticked == 1;
         } else if (tag == tag_text) {
             quint32 length = 0;
-            QByteArray text;
+            QByteArrayView text;
             if (!in.u32(length) || !in.bytes(length, text)) return std::nullopt;
-            if (!strict_utf8(text, cell.text)) return std::nullopt;
+            if (!cell_text(text, cell.text)) return std::nullopt;
         } else {
             return std::nullopt;
         }

@@ -7,6 +7,7 @@
 #include "editor/bell_files.h"
 #include "editor/timetable_editor_window.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -17,7 +18,8 @@ BellEditorWindow::BellEditorWindow(TimetableEditorWindow& editor)
     : QWidget(&editor, Qt::Window),
       editor_(editor),
       state_(editor.main_window().state()),
-      dialogs_(editor.main_window().services().file_dialogs) {
+      dialogs_(editor.main_window().services().file_dialogs),
+      message_boxes_(editor.main_window().services().message_boxes) {
     ui.setupUi(this);
     setFixedSize(size());
     setWindowModality(Qt::WindowModal);
@@ -37,7 +39,14 @@ void BellEditorWindow::add_bell() {
     const QString name = bell_files::bell_name_of(chosen);
     // A file name that begins with "." names no bell.
     if (name.isEmpty()) return;
-    bell_files::copy_replacing(chosen, bell_file_path(state_.base_dir, name));
+    if (!bell_files::copy_replacing(chosen, bell_file_path(state_.base_dir, name))) {
+        // A bell that was not copied is not listed: it could never ring.
+        const QString folder = QDir::toNativeSeparators(state_.base_dir + QStringLiteral("/铃声"));
+        message_boxes_.warning(this, QStringLiteral("对不起，铃声《%1》没有复制成功，"
+                                                    "请检查铃声文件夹“%2”是否存在、能否写入！")
+                                         .arg(name, folder));
+        return;
+    }
     if (state_.bell_names.items().contains(name)) return;
 
     state_.bell_names.insert(state_.bell_names.size() - special_word_count + 1, name);

@@ -132,11 +132,21 @@ void TimetableEditorWindow::drop_down_chosen(const QString& text) {
     setEnabled(false);
 }
 
-void TimetableEditorWindow::save_on_closing() {
-    if (state_.timetable_modified != 1) return;
+bool TimetableEditorWindow::save_on_closing() {
+    if (state_.timetable_modified != 1) return true;
     if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
         const QList<QStringList> rows = records(*ui.高级表格1);
-        rewrite_table(main_, this, QStringLiteral("铃声"), create_statement, rows);
+        const TableReplacement saved =
+            rewrite_table(main_, this, QStringLiteral("铃声"), create_statement, rows);
+        if (!saved) {
+            // A reload would throw the user's edits away: the editor stays open,
+            // on the row that could not be stored when one was refused.
+            if (saved.refused_row >= 0) {
+                ui.高级表格1->move_cursor(saved.refused_row + 1, saved.refused_field);
+                cursor_moved();
+            }
+            return false;
+        }
         if (rows.isEmpty()) {
             state_.timetable_times.clear();
             state_.timetable_bells.clear();
@@ -145,15 +155,15 @@ void TimetableEditorWindow::save_on_closing() {
         }
     }
     main_.reload();
+    return true;
 }
 
 void TimetableEditorWindow::closeEvent(QCloseEvent* event) {
     // While the multi-bell chooser is open the editor takes no input, its closing included.
-    if (!isEnabled()) {
+    if (!isEnabled() || !save_on_closing()) {
         event->ignore();
         return;
     }
-    save_on_closing();
     event->accept();
 }
 

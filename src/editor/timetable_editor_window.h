@@ -12,7 +12,9 @@ struct ProgramState;
 // TimetableEditorWindow 作息表编辑: the weekly timetable as a nine-column grid,
 // filled from the in-memory timetable. Nothing is written while it is open: on
 // closing after a change (保存, close box or Esc) the user confirms, table 铃声 is
-// rewritten from the grid, and the program reloads either way.
+// rewritten from the grid, and the program reloads. When the user confirms but
+// the table cannot be stored, the window stays open with every edit and nothing
+// is reloaded.
 class TimetableEditorWindow : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +41,8 @@ private:
     // Every data row white, then `green_row` green when it is a data row.
     void repaint_rows(int green_row);
     void drop_down_chosen(const QString& text);
-    void save_on_closing();
+    // Whether the window may close: not after a save that failed.
+    bool save_on_closing();
 
     MainWindow& main_;
     ProgramState& state_;

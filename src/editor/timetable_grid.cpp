@@ -13,9 +13,10 @@ const QString headers[column_count] = {
     QStringLiteral("周二"), QStringLiteral("周三"), QStringLiteral("周四"),
     QStringLiteral("周五"), QStringLiteral("周六"), QStringLiteral("周日")};
 constexpr int bell_width = 100;
-// Columns 0 and 2..8 have no width of their own: wide enough for "00:00:00" and
-// for a tick, so that all nine columns fit the window.
-constexpr int time_width = 46;
+// Columns 0 and 2..8 have no width of their own: the time column takes the
+// grid's default, wide enough for "00:00:00", and the window's form makes the
+// day columns as narrow as a tick, so that all nine columns fit the window.
+constexpr int time_width = GridControl::default_width;
 }  // namespace
 
 void prepare(GridControl& grid, int timetable_rows) {

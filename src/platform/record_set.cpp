@@ -19,6 +19,11 @@ bool RecordSet::open(Database& database, const QString& sql, const QStringList& 
     return read(database, sql, parameters);
 }
 
+bool RecordSet::open_cut(Database& database, const QString& sql, qsizetype longest_text) {
+    close();
+    return read(database, sql, {}, longest_text);
+}
+
 bool RecordSet::open_table(Database& database, const QString& table) {
     close();
     if (!read(database, QStringLiteral("select * from ") + table, {})) return false;
@@ -26,7 +31,22 @@ bool RecordSet::open_table(Database& database, const QString& table) {
     return true;
 }
 
-bool RecordSet::read(Database& database, const QString& sql, const QStringList& parameters) {
+namespace {
+
+// The text of `bytes` UTF-8 bytes, cut to whole characters within `longest` bytes
+// when that is not negative.
+QString text_of(const char* text, qsizetype bytes, qsizetype longest) {
+    if (longest >= 0 && bytes > longest) {
+        bytes = longest;
+        for (int back = 0; back < 3 && bytes > 0 && (text[bytes] & 0xC0) == 0x80; ++back) --bytes;
+    }
+    return QString::fromUtf8(text, bytes);
+}
+
+}  // namespace
+
+bool RecordSet::read(Database& database, const QString& sql, const QStringList& parameters,
+                     qsizetype longest_text) {
     SqliteStatement query(database.handle(), sql);
     if (!query.bind(parameters)) return false;
     sqlite3_stmt* statement = query.get();
@@ -41,7 +61,8 @@ bool RecordSet::read(Database& database, const QString& sql, const QStringList& 
         record.reserve(columns);
         for (int c = 0; c < columns; ++c) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-            record << (text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, c)) : QString());
+            record << (text ? text_of(text, sqlite3_column_bytes(statement, c), longest_text)
+                            : QString());
         }
         records_ << record;
     }
@@ -63,6 +84,7 @@ void RecordSet::close() {
     types_.clear();
     records_.clear();
     position_ = 0;
+    refused_field_ = -1;
 }
 
 void RecordSet::sort_by_moment(const QString& name) {
@@ -85,6 +107,7 @@ QString RecordSet::field(const QString& name) const {
 }
 
 bool RecordSet::add_record(const QStringList& values) {
+    refused_field_ = -1;
     if (!open_ || table_.isEmpty() || values.size() != names_.size()) return false;
     if (!insert_) {
         QStringList placeholders;
@@ -97,7 +120,10 @@ bool RecordSet::add_record(const QStringList& values) {
     for (int i = 0; i < stored.size(); ++i) {
         if (!stored_date_time::is_date_time_type(types_[i])) continue;
         const std::optional<QString> value = stored_date_time::normalise(stored[i]);
-        if (!value) return false;
+        if (!value) {
+            refused_field_ = i;
+            return false;
+        }
         stored[i] = value->isEmpty() ? QString() : *value;  // an empty date-time is NULL
     }
     SqliteStatement& insert = insert_->statement;

@@ -18,6 +18,10 @@ public:
     RecordSet& operator=(const RecordSet&) = delete;
 
     bool open(Database& database, const QString& sql, const QStringList& parameters = {});
+    // The same, keeping of each text at most its first `longest_text` bytes (whole
+    // characters), for a reader that shows texts and needs no more: an outsized
+    // text costs no more than its start.
+    bool open_cut(Database& database, const QString& sql, qsizetype longest_text);
     // "select * from <table>"; records can then be added to the table.
     bool open_table(Database& database, const QString& table);
     bool is_open() const { return open_; }
@@ -42,10 +46,14 @@ public:
     // Date-time fields take their stored form; a value that is no date or time is
     // refused, and so is a record with the wrong number of values.
     bool add_record(const QStringList& values);
+    // The index of the field whose value the last add_record refused as no date
+    // or time; -1 when it refused none.
+    int refused_field() const { return refused_field_; }
 
 private:
     struct Insert;
-    bool read(Database& database, const QString& sql, const QStringList& parameters);
+    bool read(Database& database, const QString& sql, const QStringList& parameters,
+              qsizetype longest_text = -1);
 
     bool open_ = false;
     Database* database_ = nullptr;
@@ -54,5 +62,6 @@ private:
     QStringList types_;
     QList<QStringList> records_;
     qsizetype position_ = 0;
+    int refused_field_ = -1;
     std::unique_ptr<Insert> insert_;
 };

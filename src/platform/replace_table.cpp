@@ -3,12 +3,13 @@
 #include "platform/database.h"
 #include "platform/record_set.h"
 
-bool replace_table(Database& database, const QString& table, const QString& create_statement,
-                   const QList<QStringList>& rows) {
-    if (!database.is_open() || !database.begin()) return false;
-    const auto give_up = [&database] {
+TableReplacement replace_table(Database& database, const QString& table,
+                               const QString& create_statement, const QList<QStringList>& rows) {
+    TableReplacement result;
+    if (!database.is_open() || !database.begin()) return result;
+    const auto give_up = [&database, &result] {
         database.rollback();
-        return false;
+        return result;
     };
     if (database.table_exists(table) && !database.execute(QStringLiteral("DROP TABLE ") + table)) {
         return give_up();
@@ -16,10 +17,17 @@ bool replace_table(Database& database, const QString& table, const QString& crea
     if (!database.execute(create_statement)) return give_up();
     RecordSet records;
     if (!records.open_table(database, table)) return give_up();
-    for (const QStringList& row : rows) {
-        if (!records.add_record(row)) return give_up();
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (records.add_record(rows[row])) continue;
+        if (records.refused_field() >= 0) {
+            result.refused_row = static_cast<int>(row);
+            result.refused_field = records.refused_field();
+            result.refused_field_name = records.field_names().value(records.refused_field());
+        }
+        return give_up();
     }
     records.close();
     if (!database.commit()) return give_up();
-    return true;
+    result.stored = true;
+    return result;
 }

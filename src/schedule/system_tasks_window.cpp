@@ -17,6 +17,7 @@ SystemTasksWindow::SystemTasksWindow(MainWindow& main)
     setFixedSize(size());
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
+    move(50, 50);
 
     state_.tasks_modified = 0;
     GridControl& grid = *ui.高级表格1;
@@ -57,11 +58,22 @@ void SystemTasksWindow::delete_row() {
     state_.tasks_modified = 1;
 }
 
-void SystemTasksWindow::save_on_closing() {
-    if (state_.tasks_modified != 1) return;
+bool SystemTasksWindow::save_on_closing() {
+    if (state_.tasks_modified != 1) return true;
     if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
-        const QList<QStringList> rows = records(*ui.高级表格1);
-        rewrite_table(main_, this, QStringLiteral("系统任务"), create_statement, rows);
+        GridControl& grid = *ui.高级表格1;
+        const QList<QStringList> rows = records(grid);
+        const TableReplacement saved =
+            rewrite_table(main_, this, QStringLiteral("系统任务"), create_statement, rows);
+        if (!saved) {
+            // A reload would throw the user's edits away: the window stays open,
+            // on the task that could not be stored when one was refused.
+            if (saved.refused_row >= 0) {
+                grid.move_cursor(saved.refused_row + 1, saved.refused_field);
+                fill_task_item_choices();
+            }
+            return false;
+        }
         if (rows.isEmpty()) {
             for (TextArray* tasks : {&state_.task_events, &state_.task_repeats, &state_.task_dates,
                                      &state_.task_times, &state_.task_items})
@@ -69,10 +81,14 @@ void SystemTasksWindow::save_on_closing() {
         }
     }
     main_.reload();
+    return true;
 }
 
 void SystemTasksWindow::closeEvent(QCloseEvent* event) {
-    save_on_closing();
+    if (!save_on_closing()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

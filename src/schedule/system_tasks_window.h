@@ -10,11 +10,12 @@ struct ProgramState;
 // SystemTasksWindow 系统任务: the system tasks as a five-column grid, filled from
 // the tasks in memory. Nothing is written while it is open: on closing after a
 // change the user confirms, table 系统任务 is rewritten from the grid, and the
-// program reloads either way.
+// program reloads. When the user confirms but the table cannot be stored, the
+// window stays open with every edit and nothing is reloaded.
 class SystemTasksWindow : public QWidget {
     Q_OBJECT
 public:
-    // Modal over the main window; destroyed when it closes.
+    // Modal over the main window, first shown at 50,50; destroyed when it closes.
     explicit SystemTasksWindow(MainWindow& main);
 
     // The 项目 drop-down rebuilt for the action of the cursor row.
@@ -28,7 +29,8 @@ protected:
 private:
     void add_row();
     void delete_row();
-    void save_on_closing();
+    // Whether the window may close: not after a save that failed.
+    bool save_on_closing();
 
     MainWindow& main_;
     ProgramState& state_;

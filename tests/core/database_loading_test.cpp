@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/database_script.h"
 #include "platform/replace_table.h"
+#include "support/grid_view.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
 
@@ -189,6 +190,64 @@ TEST(DatabaseLoading, EmptyTimetableLeavesTheHeaderRowOnly) {
     EXPECT_EQ(program.grid_rows(), list({"铃音类型|播放时间"}));
 }
 
+// 50,000,000 characters in the 时间 cell of a timetable row, and a million in its
+// bell and in the texts of a task: each loads cut to what a grid cell holds, and
+// a time that long is no time, so its row never rings although its text begins
+// with a time and only blanks follow.
+TEST(DatabaseLoading, OutsizedTextsLoadCutAndAnOutsizedTimeNeverRings) {
+    Program program;
+    program.make_database(
+        {{create_timetable, {bell_row("08:00:00", "上课铃")}}, {create_tasks, {}}});
+    {
+        Database database;
+        ASSERT_TRUE(database.open(program.sys_mdb(), password));
+        const QString letters(1000 * 1000, u'x');
+        ASSERT_TRUE(database.execute(
+            QStringLiteral("INSERT INTO 铃声 VALUES(?, ?, '是','是','是','是','是','是','是')"),
+            {QStringLiteral("08:00:00") + QString(50 * 1000 * 1000, u' '), letters}));
+        ASSERT_TRUE(database.execute(
+            QStringLiteral("INSERT INTO 系统任务 VALUES(?, '每天', '2026-09-01', ?, ?)"),
+            {letters, QStringLiteral("07:00:00") + QString(1000 * 1000, u' '), letters}));
+    }
+    program.load();
+
+    const ProgramState& state = *program.state;
+    const int cap = max_cell_length;
+    EXPECT_TRUE(program.messages.isEmpty());
+    ASSERT_EQ(state.timetable_row_count, 2);
+    EXPECT_EQ(state.timetable_times.at(1), "08:00:00");
+    EXPECT_EQ(state.timetable_times.at(2).size(), cap);
+    EXPECT_TRUE(state.timetable_times.at(2).startsWith(QStringLiteral("08:00:00    ")));
+    EXPECT_TRUE(state.timetable_times.at(2).endsWith(u'…'));
+    EXPECT_EQ(state.timetable_bells.at(2), QString(cap - 1, u'x') + u'…');
+    const std::span<const int> due = state.timetable_index.rows_at(8 * 3600);
+    EXPECT_EQ(std::vector<int>(due.begin(), due.end()), std::vector<int>{1});
+    for (int row = 0; row < program.grid().row_count(); ++row) {
+        for (int column = 0; column < 2; ++column)
+            EXPECT_LE(program.grid().text(row, column).size(), cap) << row << "," << column;
+    }
+    ASSERT_EQ(state.task_events.size(), 1);
+    for (const TextArray* texts : {&state.task_events, &state.task_times, &state.task_items})
+        EXPECT_EQ(texts->at(1).size(), cap);
+    EXPECT_TRUE(state.task_times.at(1).endsWith(u'…'));
+}
+
+// The main grid's two columns lie inside the grid's view, and its time column
+// shows a time of day whole, whatever the number of rows.
+TEST(DatabaseLoading, TheMainGridShowsBothColumnsAndWholeTimes) {
+    Program program;
+    QList<QStringList> rows;
+    for (int i = 0; i < 40; ++i)
+        rows << bell_row(qPrintable(QTime(6, 0).addSecs(i * 1200).toString("HH:mm:ss")), "上课铃");
+    rows << bell_row("23:58:58", "放音乐");
+    program.make_database({{create_timetable, rows}});
+    program.load();
+    program.window->show();
+    const GridControl& grid = program.grid();
+    EXPECT_LE(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
+    EXPECT_EQ(grid_view::cut_columns(grid, {1}), QStringList());
+}
+
 TEST(DatabaseLoading, UnusableTimetableShowsTheMessageAndEndsTheProgram) {
     const QString wrong_order = QStringLiteral(
         "CREATE TABLE 铃声(铃声 varchar,时间 datetime,周一 varchar,周二 varchar,周三 varchar,"
@@ -367,18 +426,29 @@ TEST(RewriteTable, StoresTheEditorsRowsOrKeepsTheOldTableAndSaysSo) {
     EXPECT_EQ(program.state->timetable_times.items(), list({"", "09:00:00", "12:00:00"}));
     const QStringList stored = program.grid_rows();
 
-    // A time cell that is no time: nothing stored, the user told so.
-    EXPECT_FALSE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable,
-                               {bell_row("13:00", "午休"), bell_row("下午两点", "上课铃")}));
+    // A time cell that is no time: nothing stored, the user told which row.
+    const TableReplacement refused =
+        rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable,
+                      {bell_row("13:00", "午休"), bell_row("下午两点", "上课铃")});
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.refused_row, 1);
+    EXPECT_EQ(refused.refused_field, 0);
+    EXPECT_EQ(refused.refused_field_name, "时间");
     EXPECT_EQ(program.messages,
-              QStringList{QStringLiteral("对不起，《铃声》没有保存成功，数据库中原有的内容未改动！")});
+              QStringList{QStringLiteral("对不起，第2行的时间“下午两点”无法识别，《铃声》没有保存成功，"
+                                         "数据库中原有的内容未改动！请改正这一行后再关闭窗口。")});
     program.load();
     EXPECT_EQ(program.grid_rows(), stored);
 
-    // A database that does not open (here: another password) is not saved either.
+    // A database that does not open (here: another password) is not saved either;
+    // no row is to blame.
     program.services.install.database_password = QStringLiteral("0000000");
-    EXPECT_FALSE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable, {}));
-    EXPECT_EQ(program.messages.size(), 2);
+    const TableReplacement unopened =
+        rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable, {});
+    EXPECT_FALSE(unopened);
+    EXPECT_EQ(unopened.refused_row, -1);
+    EXPECT_EQ(program.messages.value(1),
+              QStringLiteral("对不起，《铃声》没有保存成功，数据库中原有的内容未改动！"));
     program.services.install.database_password = password;
 
     // Saving no rows leaves an empty table: the reload shows an empty timetable.

@@ -1,5 +1,7 @@
 #include "core/grid_control.h"
 #include "core/grid_file.h"
+#include "platform/date_time_text.h"
+#include "platform/stored_date_time.h"
 #include "support/grid_input.h"
 #include "support/temp_dir.h"
 
@@ -372,6 +374,15 @@ TEST(GridControl, DamagedOrForeignFilesLeaveTheGridAlone) {
     QByteArray bad_utf8 = good;
     bad_utf8.replace(QStringLiteral("08:00:00").toUtf8(), QByteArray("08:00:0\xFF"));
     cases.push_back({"invalid UTF-8", bad_utf8});
+    // A text longer than a cell keeps is still checked whole.
+    GridSnapshot long_text;
+    long_text.row_count = 1;
+    long_text.columns = {{Kind::text, 60}};
+    long_text.cells = {{false, QString(5000, u'x') + QStringLiteral("末"), false}};
+    QByteArray bad_long_utf8 = grid_file::encode(long_text);
+    ASSERT_TRUE(grid_file::decode(bad_long_utf8).has_value());
+    bad_long_utf8[bad_long_utf8.size() - 1] = '\xFF';
+    cases.push_back({"invalid UTF-8 past what a cell keeps", bad_long_utf8});
 
     TempDir dir;
     const QStringList before = contents(grid);
@@ -391,4 +402,86 @@ TEST(GridControl, DamagedOrForeignFilesLeaveTheGridAlone) {
     EXPECT_FALSE(grid.load_from_file(huge.fileName()));
 
     EXPECT_EQ(contents(grid), before);
+}
+
+// However long a text a program write or a grid file brings, a cell holds at
+// most max_cell_length characters; a cut text ends in "…" and so is never a time.
+TEST(GridControl, OutsizedTextsAreCutToWhatACellHolds) {
+    const int cap = max_cell_length;
+    const QString time_then_blanks = QStringLiteral("08:00:00") + QString(1000, u' ');
+    ASSERT_TRUE(date_time_text::parse_time(time_then_blanks).isValid()) << "readable uncut";
+    const QString emoji = QStringLiteral("😀");
+    struct Case {
+        const char* what;
+        QString text;
+        QString held;
+    };
+    const Case cases[] = {
+        {"exactly what a cell holds", QString(cap, u'x'), QString(cap, u'x')},
+        {"one character more", QString(cap + 1, u'x'), QString(cap - 1, u'x') + u'…'},
+        {"a time followed by blanks", time_then_blanks, time_then_blanks.first(cap - 1) + u'…'},
+        {"never half a character", QString(cap - 2, u'x') + emoji + emoji,
+         QString(cap - 2, u'x') + u'…'},
+        {"characters of three bytes", QString(5000, u'铃'), QString(cap - 1, u'铃') + u'…'},
+        {"characters of four bytes", emoji.repeated(2000), emoji.repeated(cap / 2 - 1) + u'…'},
+        {"50 MB", QString(50 * 1000 * 1000, u'9'), QString(cap - 1, u'9') + u'…'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(capped_cell_text(c.text), c.held);
+        GridControl grid;
+        grid.set_column_count(1);
+        grid.set_row_count(2);
+        grid.set_text(1, 0, c.text);
+        EXPECT_EQ(grid.text(1, 0), c.held);
+        EXPECT_EQ(grid.text(1, 0).size() < c.text.size(), c.text.size() > cap);
+
+        // The same through a grid file.
+        GridSnapshot snapshot;
+        snapshot.row_count = 2;
+        snapshot.columns = {{Kind::text, 60}};
+        snapshot.cells = {{false, QStringLiteral("时间"), false}, {false, c.text, false}};
+        TempDir dir;
+        const QString path = dir.file(QStringLiteral("长.ZXB"));
+        ASSERT_TRUE(grid_file::save(path, snapshot));
+        GridControl loaded;
+        ASSERT_TRUE(loaded.load_from_file(path));
+        EXPECT_EQ(loaded.text(1, 0), c.held);
+    }
+    const QString cut_time = capped_cell_text(time_then_blanks);
+    EXPECT_FALSE(date_time_text::parse_time(cut_time).isValid());
+    EXPECT_FALSE(stored_date_time::normalise(cut_time).has_value()) << "a save refuses it";
+}
+
+// A grid file's column widths are held to what a window can show: no column
+// vanishes (width 0) and none grows past the smallest window's grid (65535).
+TEST(GridControl, WidthsReadFromAFileStayWithinWhatAGridShows) {
+    const double unit = GridControl::pixels_per_width_unit;
+    struct Case {
+        int stored_pixels;
+        int width;  // in the grid's unit
+    };
+    const Case cases[] = {
+        {0, GridControl::min_file_width},
+        {1, GridControl::min_file_width},
+        {qRound(100 * unit), 100},
+        {qRound(400 * unit), 400},
+        {qRound(401 * unit), GridControl::max_file_width},
+        {65535, GridControl::max_file_width},
+    };
+    GridSnapshot snapshot;
+    snapshot.row_count = 1;
+    for (const Case& c : cases) {
+        snapshot.columns.append({Kind::text, c.stored_pixels});
+        snapshot.cells.append({false, QStringLiteral("列"), false});
+    }
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("宽.ZXB"));
+    ASSERT_TRUE(grid_file::save(path, snapshot));
+    GridControl grid;
+    ASSERT_TRUE(grid.load_from_file(path));
+    for (int column = 0; column < static_cast<int>(std::size(cases)); ++column) {
+        SCOPED_TRACE(cases[column].stored_pixels);
+        EXPECT_EQ(grid.column_width(column), cases[column].width);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <functional>
 
 using namespace editing;
 
@@ -151,4 +152,39 @@ TEST(BellEditor, DeleteRemovesTheFirstSelectedBellAndItsFile) {
     EXPECT_EQ(bells.titles(), QStringList{"下课"});
     EXPECT_EQ(bells.bell_files(), (QStringList{"a.b.mp3", "下课.mp3"}));
     EXPECT_EQ(bells.installation.state().bell_names.items(), QStringList{"下课"} + specials);
+}
+
+// A bell whose file cannot be copied into the bell folder is not listed: the
+// user is told, and bell_names, the list and the drop-down stay as they were.
+// The same for a name already listed, whose file was to be replaced.
+TEST(BellEditor, AFailedCopyIsToldAndAddsNothing) {
+    const std::vector<std::pair<const char*, std::function<void(TempDir&)>>> breakages{
+        {"bell folder missing",
+         [](TempDir& base) { QDir(base.file(QStringLiteral("铃声"))).removeRecursively(); }},
+        {"bell folder a plain file",
+         [](TempDir& base) {
+             QDir(base.file(QStringLiteral("铃声"))).removeRecursively();
+             base.write(QStringLiteral("铃声"), "not a folder");
+         }},
+    };
+    for (const auto& [what, breakage] : breakages) {
+        for (const char* chosen : {"音乐/放学铃.mp3", "音乐/上课铃.mp3"}) {
+            SCOPED_TRACE(std::string(what) + ", " + chosen);
+            BellEditing bells;
+            const QStringList names_before = bells.installation.state().bell_names.items();
+            const QStringList choices_before = grid_of(bells.editor).column_items(1);
+            breakage(bells.installation.test.base);
+            bells.add(QString::fromUtf8(chosen), "bell");
+
+            const QString name = QString::fromUtf8(chosen).section(u'/', 1).section(u'.', 0, 0);
+            EXPECT_EQ(bells.installation.warnings,
+                      QStringList{QStringLiteral("对不起，铃声《%1》没有复制成功，请检查铃声文件夹“%2”"
+                                                 "是否存在、能否写入！")
+                                      .arg(name, bells.installation.path(QStringLiteral("铃声")))});
+            EXPECT_EQ(bells.titles(), (QStringList{"a", "上课铃", "下课"}));
+            EXPECT_EQ(bells.list().currentRow(), -1);
+            EXPECT_EQ(bells.installation.state().bell_names.items(), names_before);
+            EXPECT_EQ(grid_of(bells.editor).column_items(1), choices_before);
+        }
+    }
 }

@@ -89,3 +89,32 @@ TEST(TimetableBackup, CancelledDialogsChangeNothing) {
     EXPECT_EQ(installation.state().timetable_modified, 0);
     EXPECT_EQ(QDir(installation.test.base.path()).entryList({QStringLiteral("*.ZXB")}).size(), 0);
 }
+
+// Column widths of 0 or 65535 in a backup import as columns the grid shows:
+// none vanishes, none grows past what the window can show.
+TEST(TimetableBackup, ImportedWidthsStayWithinWhatTheGridShows) {
+    Installation installation(school);
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
+    const QString file = installation.path(QStringLiteral("宽度.ZXB"));
+    installation.save_answers << file;
+    click_button(editor, "异形框5");
+    for (const int stored : {0, 65535}) {
+        SCOPED_TRACE(stored);
+        std::optional<GridSnapshot> backup = grid_file::load(file);
+        ASSERT_TRUE(backup.has_value());
+        for (GridSnapshot::Column& column : backup->columns) column.width = stored;
+        ASSERT_TRUE(grid_file::save(file, *backup));
+
+        installation.open_answers << file;
+        click_button(editor, "异形框6");
+        const GridControl& grid = grid_of(editor);
+        EXPECT_EQ(grid_rows(grid), school);
+        for (int column = 0; column < grid.column_count(); ++column) {
+            EXPECT_GE(grid.column_width(column), GridControl::min_file_width) << column;
+            EXPECT_LE(grid.column_width(column), GridControl::max_file_width) << column;
+            EXPECT_LE(grid.columnWidth(column), grid.viewport()->width()) << column;
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "editing.h"
 
+#include "support/grid_view.h"
+
 #include <QPointer>
 #include <functional>
 
@@ -264,17 +266,89 @@ TEST(TimetableEditor, FailedSaveKeepsTheOldTimetable) {
         SCOPED_TRACE(what);
         Installation installation(school);
         Database other_writer;
-        TimetableEditorWindow* opened = installation.open_editor();
-        ASSERT_NE(opened, nullptr);
-        TimetableEditorWindow& editor = *opened;
-        ASSERT_NO_FATAL_FAILURE(fail(installation, grid_of(editor), other_writer));
-        click_button(editor, "异形框4");
+        QPointer<TimetableEditorWindow> editor = installation.open_editor();
+        ASSERT_FALSE(editor.isNull());
+        ASSERT_NO_FATAL_FAILURE(fail(installation, grid_of(*editor), other_writer));
+        const QStringList edited = grid_rows(grid_of(*editor));
+        click_button(*editor, "异形框4");
+        delete_closed_windows();
         EXPECT_EQ(installation.warnings.size(), 1);
-        EXPECT_EQ(installation.reloads, 1);
+        // Nothing reloaded: the editor stays open with the user's edits.
+        EXPECT_EQ(installation.reloads, 0);
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(grid_rows(grid_of(*editor)), edited);
         EXPECT_EQ(installation.timetable(), school_sorted);
         other_writer.close();
         EXPECT_EQ(installation.stored_rows(), school);
     }
+}
+
+// A time the database cannot take (typed with a Chinese input method, or out of
+// range) refuses the whole save, yet every edit of the session stays: the editor
+// stays open on the first row that could not be stored, the message names it,
+// and nothing is reloaded. Put right, the same edits are stored at the next close.
+TEST(TimetableEditor, AFailedSaveKeepsEveryEditAndStaysOnTheRowItCouldNotStore) {
+    for (const QString& bad :
+         {QStringLiteral("8：00"), QStringLiteral("25:00:00"), QStringLiteral("08:60")}) {
+        SCOPED_TRACE(bad.toStdString());
+        Installation installation(school);
+        QPointer<TimetableEditorWindow> editor = installation.open_editor();
+        ASSERT_FALSE(editor.isNull());
+        GridControl& grid = grid_of(*editor);
+        user_type(grid, 1, 0, QStringLiteral("07:35:00"));
+        click_button(*editor, "异形框1");  // row 4
+        ASSERT_TRUE(type_in_cell(grid, 4, 0, bad));
+        ASSERT_NO_FATAL_FAILURE(choose_bell(grid, 4, QStringLiteral("下课")));
+        click_cell(grid, 2, 1);
+        const QStringList edited = grid_rows(grid);
+        ASSERT_EQ(edited.value(3), bad + QStringLiteral("|下课|是是是是是否否"));
+
+        click_button(*editor, "异形框4");
+        delete_closed_windows();
+
+        EXPECT_EQ(installation.questions, QStringList{asked});
+        EXPECT_EQ(installation.warnings,
+                  QStringList{QStringLiteral("对不起，第4行的时间“%1”无法识别，《铃声》没有保存成功，"
+                                             "数据库中原有的内容未改动！请改正这一行后再关闭窗口。")
+                                  .arg(bad)});
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(grid_rows(grid), edited);
+        EXPECT_EQ(grid.cursor_row(), 4);
+        EXPECT_EQ(grid.currentColumn(), 0);
+        EXPECT_EQ(installation.state().selected_grid_row, 4);
+        EXPECT_EQ(colours(grid), (QStringList{"wwwwwwwww", "wwwwwwwww", "wwwwwwwww", "ggggggggg"}));
+        EXPECT_EQ(installation.reloads, 0);
+        EXPECT_EQ(installation.stored_rows(), school);
+        EXPECT_EQ(installation.timetable(), school_sorted);
+
+        ASSERT_TRUE(type_in_cell(grid, 4, 0, QStringLiteral("16:00:00")));
+        click_button(*editor, "异形框4");
+        delete_closed_windows();
+        EXPECT_TRUE(editor.isNull());
+        EXPECT_EQ(installation.questions.size(), 2);
+        EXPECT_EQ(installation.reloads, 1);
+        EXPECT_EQ(installation.stored_rows(),
+                  (QStringList{"07:35:00|天气预报|是是是是是否否", school_sorted[1], school_sorted[2],
+                               "16:00:00|下课|是是是是是否否"}));
+    }
+}
+
+// All nine columns lie inside the grid's view, and the time column shows a time
+// of day whole, however many rows the timetable has.
+TEST(TimetableEditor, AllNineColumnsShowInsideTheGrid) {
+    QStringList rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QTime(6, 0).addSecs(i * 1200).toString("HH:mm:ss") +
+                    QStringLiteral("|上课铃|是是是是是否否");
+    rows << QStringLiteral("23:58:58|下课|否否否否否是是");
+    Installation installation(rows);
+    const TimetableEditorWindow* editor = installation.open_editor();
+    ASSERT_NE(editor, nullptr);
+    const GridControl& grid = grid_of(*editor);
+    EXPECT_LE(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
+    EXPECT_EQ(grid_view::cut_columns(grid, {0, 2, 3, 4, 5, 6, 7, 8}), QStringList());
 }
 
 TEST(TimetableEditor, SavingNoRowsLeavesAnEmptyTimetable) {

@@ -254,12 +254,19 @@ TEST(ReplaceTable, StoresTheWholeTableOrLeavesTheOldOne) {
     const QString too_long(3000, QChar(u'铃'));  // 9000 bytes of UTF-8
     QList<QStringList> failing = {row("09:00", "a"), row("10:00", "b"), row("11:00", "c")};
     failing[2][1] = too_long;
-    EXPECT_FALSE(replace_table(database, QStringLiteral("铃声"), create_timetable, failing));
+    const TableReplacement not_stored =
+        replace_table(database, QStringLiteral("铃声"), create_timetable, failing);
+    EXPECT_FALSE(not_stored);
+    EXPECT_EQ(not_stored.refused_row, -1) << "no value was refused";
     EXPECT_EQ(timetable(database), old_table);
 
-    // A time cell that is no time is refused the same way.
-    EXPECT_FALSE(replace_table(database, QStringLiteral("铃声"), create_timetable,
-                               {row("09:00", "a"), row("9点", "b")}));
+    // A time cell that is no time is refused the same way, and named.
+    const TableReplacement refused = replace_table(database, QStringLiteral("铃声"), create_timetable,
+                                                   {row("09:00", "a"), row("9点", "b")});
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.refused_row, 1);
+    EXPECT_EQ(refused.refused_field, 0);
+    EXPECT_EQ(refused.refused_field_name, "时间");
     EXPECT_EQ(timetable(database), old_table);
 
     // A CREATE that fails (here: for another table than named) changes nothing either.
@@ -275,6 +282,41 @@ TEST(ReplaceTable, StoresTheWholeTableOrLeavesTheOldOne) {
 
     database.close();
     EXPECT_FALSE(replace_table(database, QStringLiteral("铃声"), create_timetable, old_rows));
+}
+
+// A record set opened to keep the start of each text reads an outsized text no
+// further than that, cut after a whole character; shorter texts come whole.
+TEST(RecordSet, OpenCutKeepsOnlyTheStartOfOutsizedTexts) {
+    Fixture fixture;
+    Database& database = fixture.database;
+    ASSERT_TRUE(database.execute(QStringLiteral("CREATE TABLE t(n integer, x varchar)")));
+    struct Case {
+        QString stored;
+        QString read;
+    };
+    const Case cases[] = {
+        {QString(10, u'a'), QString(10, u'a')},
+        {QString(12, u'a'), QString(10, u'a')},
+        {QString(3, u'铃') + QStringLiteral("末"), QString(3, u'铃')},  // 9 bytes, then 3 more
+        {QStringLiteral("a") + QString(3, u'铃'), QStringLiteral("a") + QString(3, u'铃')},
+        {QStringLiteral("ab") + QString(3, u'铃'), QStringLiteral("ab") + QString(2, u'铃')},
+        {QString(), QString()},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        ASSERT_TRUE(database.execute(QStringLiteral("INSERT INTO t VALUES(?, ?)"),
+                                     {QString::number(i), cases[i].stored}));
+    }
+    RecordSet cut;
+    ASSERT_TRUE(cut.open_cut(database, QStringLiteral("select * from t order by n"), 10));
+    RecordSet whole;
+    ASSERT_TRUE(whole.open(database, QStringLiteral("select * from t order by n")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(cut.field(QStringLiteral("x")), c.read);
+        EXPECT_EQ(whole.field(QStringLiteral("x")), c.stored);
+        cut.move_next();
+        whole.move_next();
+    }
 }
 
 TEST(DatabaseScript, CreatesANewFileOrNothing) {

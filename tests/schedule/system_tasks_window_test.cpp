@@ -24,6 +24,7 @@
 #include "sound/playback_session.h"
 #include "sound/weather_session.h"
 #include "support/grid_input.h"
+#include "support/grid_view.h"
 #include "support/test_window.h"
 
 namespace {
@@ -331,9 +332,96 @@ TEST(SystemTasksWindow, AnUnreadableTimeKeepsTheStoredTasks) {
     user_type(*window.ui.高级表格1, 1, 3, QStringLiteral("七点"));
     window.close();
     EXPECT_EQ(installation.warnings.size(), 1);
-    EXPECT_EQ(installation.reloads, 1);
+    EXPECT_EQ(installation.reloads, 0);
+    EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(installation.stored(), school);
     EXPECT_EQ(installation.tasks_in_memory(), school);
+}
+
+// A date or time the database cannot take refuses the whole save, yet every edit
+// stays: the window stays open on the first task that could not be stored, on
+// the cell at fault, the message names the task, and nothing is reloaded. Put
+// right, the same edits are stored at the next close.
+TEST(SystemTasksWindow, AFailedSaveKeepsEveryEditAndStaysOnTheTaskItCouldNotStore) {
+    struct Case {
+        int column;
+        const char* bad;
+        const char* field;
+    };
+    const QString changed = QStringLiteral("关机|每天|2026-03-01|17:30:00|");
+    for (const Case& c : {Case{3, "8：00", "时间"}, Case{3, "25:00:00", "时间"},
+                          Case{2, "2026-13-01", "日期"}}) {
+        SCOPED_TRACE(c.bad);
+        Installation installation;
+        QPointer<SystemTasksWindow> window = installation.open();
+        ASSERT_TRUE(window);
+        GridControl& grid = *window->ui.高级表格1;
+        user_type(grid, 2, 3, QStringLiteral("17:30:00"));
+        window->ui.按钮1->click();  // row 4
+        ASSERT_NO_FATAL_FAILURE(choose_in_drop_down(grid, 4, 0, QStringLiteral("关功放")));
+        ASSERT_NO_FATAL_FAILURE(choose_in_drop_down(grid, 4, 1, QStringLiteral("每天")));
+        user_type(grid, 4, 2, QStringLiteral("2026-03-02"));
+        user_type(grid, 4, 3, QStringLiteral("18:00:00"));
+        user_type(grid, 4, c.column, QString::fromUtf8(c.bad));
+        click_cell(grid, 1, 0);
+        const QStringList edited = rows_of(grid);
+
+        window->close();
+        delete_closed_windows();
+
+        EXPECT_EQ(installation.questions, QStringList{asked});
+        EXPECT_EQ(installation.warnings,
+                  QStringList{QStringLiteral("对不起，第4行的%1“%2”无法识别，《系统任务》没有保存成功，"
+                                             "数据库中原有的内容未改动！请改正这一行后再关闭窗口。")
+                                  .arg(QString::fromUtf8(c.field), QString::fromUtf8(c.bad))});
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(rows_of(grid), edited);
+        EXPECT_EQ(grid.cursor_row(), 4);
+        EXPECT_EQ(grid.currentColumn(), c.column);
+        EXPECT_EQ(installation.reloads, 0);
+        EXPECT_EQ(installation.stored(), school);
+        EXPECT_EQ(installation.tasks_in_memory(), school);
+
+        user_type(grid, 4, 2, QStringLiteral("2026-03-02"));
+        user_type(grid, 4, 3, QStringLiteral("18:00:00"));
+        window->close();
+        delete_closed_windows();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(installation.questions.size(), 2);
+        EXPECT_EQ(installation.reloads, 1);
+        const QStringList saved{school[0], changed, school[2],
+                                QStringLiteral("关功放|每天|2026-03-02|18:00:00|")};
+        EXPECT_EQ(installation.stored(), saved);
+        EXPECT_EQ(installation.tasks_in_memory(), saved);
+    }
+}
+
+// The window opens where the main window first stood, and its five columns lie
+// inside the grid's view with their words and a time of day shown whole.
+TEST(SystemTasksWindow, OpensAt50And50WithEveryColumnInsideTheGrid) {
+    Installation installation;
+    installation.state().task_events.clear();
+    installation.state().task_repeats.clear();
+    installation.state().task_dates.clear();
+    installation.state().task_times.clear();
+    installation.state().task_items.clear();
+    for (int i = 0; i < 30; ++i) {
+        installation.state().task_events.append(QStringLiteral("开启运行时间表"));
+        installation.state().task_repeats.append(QStringLiteral("仅运行一次"));
+        installation.state().task_dates.append(QStringLiteral("2026-12-31"));
+        installation.state().task_times.append(QStringLiteral("23:58:58"));
+        installation.state().task_items.append(QStringLiteral("星期三"));
+    }
+    SystemTasksWindow* opened = installation.open();
+    ASSERT_NE(opened, nullptr);
+    SystemTasksWindow& window = *opened;
+    EXPECT_EQ(window.pos(), QPoint(50, 50));
+    EXPECT_EQ(window.size(), QSize(502, 315));
+    const GridControl& grid = *window.ui.高级表格1;
+    EXPECT_EQ(grid.geometry(), QRect(16, 16, 464, 232));
+    EXPECT_LE(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
+    EXPECT_EQ(grid_view::cut_columns(grid, {0, 1, 2, 3, 4}), QStringList());
 }
 
 // A task added for later today runs at its time once the window has saved it.

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include "core/grid_control.h"
@@ -28,4 +30,17 @@ void choose_in_drop_down(GridControl& grid, int row, int column, const QString& 
     box->setCurrentIndex(index);
     Q_EMIT box->activated(index);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool type_in_cell(GridControl& grid, int row, int column, const QString& text) {
+    const QModelIndex cell = grid.model()->index(row, column);
+    grid.edit(cell);
+    auto* line = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+    if (!line) return false;
+    line->setText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(line, &enter);
+    QApplication::processEvents();  // the editor commits through a queued call
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
 }
