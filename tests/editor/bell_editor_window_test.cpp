@@ -171,8 +171,9 @@ TEST(BellEditor, AFailedCopyIsToldAndAddsNothing) {
         for (const char* chosen : {"音乐/放学铃.mp3", "音乐/上课铃.mp3"}) {
             SCOPED_TRACE(std::string(what) + ", " + chosen);
             BellEditing bells;
+            ASSERT_NE(bells.window, nullptr);
             const QStringList names_before = bells.installation.state().bell_names.items();
-            const QStringList choices_before = grid_of(bells.editor).column_items(1);
+            const QStringList choices_before = grid_of(*bells.editor).column_items(1);
             breakage(bells.installation.test.base);
             bells.add(QString::fromUtf8(chosen), "bell");
 
@@ -184,7 +185,7 @@ TEST(BellEditor, AFailedCopyIsToldAndAddsNothing) {
             EXPECT_EQ(bells.titles(), (QStringList{"a", "上课铃", "下课"}));
             EXPECT_EQ(bells.list().currentRow(), -1);
             EXPECT_EQ(bells.installation.state().bell_names.items(), names_before);
-            EXPECT_EQ(grid_of(bells.editor).column_items(1), choices_before);
+            EXPECT_EQ(grid_of(*bells.editor).column_items(1), choices_before);
         }
     }
 }

@@ -344,7 +344,7 @@ TEST(TimetableEditor, AllNineColumnsShowInsideTheGrid) {
                     QStringLiteral("|上课铃|是是是是是否否");
     rows << QStringLiteral("23:58:58|下课|否否否否否是是");
     Installation installation(rows);
-    const TimetableEditorWindow* editor = installation.open_editor();
+    TimetableEditorWindow* editor = installation.open_editor();
     ASSERT_NE(editor, nullptr);
     const GridControl& grid = grid_of(*editor);
     EXPECT_LE(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
