@@ -3,8 +3,6 @@
 #include "core/program_state.h"
 #include "platform/directory_search.h"
 
-#include <QFileInfo>
-
 namespace {
 const QString special_words[] = {QStringLiteral("天气预报"), QStringLiteral("放音乐"),
                                  QStringLiteral("语音朗读"), QStringLiteral("播电台")};
@@ -24,14 +22,9 @@ void load_music_list_catalogue(ProgramState& state) {
 
 QString music_list_file_on_disk(const QString& base_dir, const QString& file_name) {
     const QString suffix = QStringLiteral(".emp");
-    if (!file_name.endsWith(suffix, Qt::CaseInsensitive) ||
-        QFileInfo::exists(base_dir + u'/' + file_name))
-        return file_name;
-    const QStringView stem = QStringView(file_name).chopped(suffix.size());
-    for (const QString& found : search_files(base_dir, suffix)) {
-        if (found.size() == file_name.size() && found.startsWith(stem)) return found;
-    }
-    return file_name;
+    if (!file_name.endsWith(suffix, Qt::CaseInsensitive)) return file_name;
+    const qsizetype stem = file_name.size() - suffix.size();
+    return file_name_on_disk(base_dir, file_name.left(stem), file_name.mid(stem));
 }
 
 QString music_list_file_name(const QString& base_dir, const QString& name) {
@@ -51,14 +44,7 @@ QString bell_file_path(const QString& base_dir, const QString& name) {
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")))
         return QString();
     const QString folder = base_dir + QStringLiteral("/铃声");
-    const QString suffix = QStringLiteral(".mp3");
-    const QString exact = folder + u'/' + name + suffix;
-    if (QFileInfo::exists(exact)) return exact;
-    for (const QString& file_name : search_files(folder, suffix)) {
-        if (file_name.size() == name.size() + suffix.size() && file_name.startsWith(name))
-            return folder + u'/' + file_name;
-    }
-    return exact;
+    return folder + u'/' + file_name_on_disk(folder, name, QStringLiteral(".mp3"));
 }
 
 void compose_bell_name_listing(ProgramState& state) {

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -17,4 +18,13 @@ QStringList search_files(const QString& folder, const QString& suffix) {
         return folded != 0 ? folded < 0 : a < b;
     });
     return names;
+}
+
+QString file_name_on_disk(const QString& folder, const QString& stem, const QString& suffix) {
+    const QString exact = stem + suffix;
+    if (QFileInfo::exists(folder + u'/' + exact)) return exact;
+    for (const QString& found : search_files(folder, suffix)) {
+        if (found.size() == exact.size() && found.startsWith(stem)) return found;
+    }
+    return exact;
 }
