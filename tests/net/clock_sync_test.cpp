@@ -39,6 +39,17 @@ protected:
         }
         return texts;
     }
+    // The sync still waits 1 ms before `limit_ms` more have passed, and then gives
+    // up, leaving the clock as it was.
+    void expect_given_up_after(int limit_ms) {
+        scheduler.advance(limit_ms - 1);
+        wait_for([] { return false; }, 50);
+        EXPECT_FALSE(result.has_value());
+        scheduler.advance(1);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(*result, 0);
+        EXPECT_TRUE(set_to().isEmpty());
+    }
 
     SimulatedClock clock{QDateTime(QDate(2026, 3, 2), QTime(8, 0))};
     SimulatedScheduler scheduler{clock};
@@ -101,13 +112,7 @@ TEST_F(ClockSync, NoAnswerWithinTheReceivingLimitLeavesTheClock) {
     start();
     ASSERT_TRUE(wait_for([this] { return page.request.contains("\r\n\r\n"); }));
     wait_for([] { return false; }, 50);  // the request's end reaches the reply
-    scheduler.advance(4999);
-    wait_for([] { return false; }, 50);
-    EXPECT_FALSE(result.has_value());
-    scheduler.advance(1);
-    ASSERT_TRUE(finished());
-    EXPECT_EQ(*result, 0);
-    EXPECT_TRUE(set_to().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(expect_given_up_after(5000));
 }
 
 // A host name is looked up first; the request names the host as it was given.
@@ -141,13 +146,7 @@ TEST_F(ClockSync, AConnectionNeverAcceptedIsGivenUpAfterFiveSeconds) {
     services.install.time_page_host = host.host();
     start();
     wait_for([] { return false; }, 100);  // the connection's first packet goes unanswered
-    scheduler.advance(4999);
-    wait_for([] { return false; }, 50);
-    EXPECT_FALSE(result.has_value());
-    scheduler.advance(1);
-    ASSERT_TRUE(finished());
-    EXPECT_EQ(*result, 0);
-    EXPECT_TRUE(set_to().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(expect_given_up_after(5000));
 }
 
 // A Date line came, but the header's end never does: the 5 s of receiving end it.
@@ -157,13 +156,7 @@ TEST_F(ClockSync, AHeaderThatNeverEndsIsGivenUpFiveSecondsAfterTheRequest) {
     start();
     ASSERT_TRUE(wait_for([this] { return page.request.contains("\r\n\r\n"); }));
     wait_for([] { return false; }, 100);  // the head's start reaches the request
-    scheduler.advance(4999);
-    wait_for([] { return false; }, 50);
-    EXPECT_FALSE(result.has_value());
-    scheduler.advance(1);
-    ASSERT_TRUE(finished());
-    EXPECT_EQ(*result, 0);
-    EXPECT_TRUE(set_to().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(expect_given_up_after(5000));
 }
 
 // A header that keeps coming without end is broken off once it is larger than
