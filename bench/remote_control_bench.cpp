@@ -23,8 +23,8 @@
 // process's peak RSS beside its idle RSS.
 //
 // Repeated floods: 400 connections, each from an address of its own, send a
-// wrong password once; thirty times over. The RSS after the first and after the
-// last are reported beside the idle RSS.
+// wrong password once and wait for the answer; thirty times over. The RSS after
+// the first and after the last, and the peak, are reported beside the idle RSS.
 
 #include <benchmark/benchmark.h>
 
@@ -604,6 +604,13 @@ void memory_after_repeated_password_floods(benchmark::State& bench) {
         double idle_rss = -1, after_first = -1, after_last = -1, highest_after = -1;
         long answered = 0;
         std::vector<double> flood_seconds;
+        std::atomic<double> peak_rss = 0;
+        std::thread sampling([&] {
+            while (!done) {
+                peak_rss = std::max(peak_rss.load(), rss_mb());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
         std::thread flooding([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             idle_rss = rss_mb();
@@ -623,11 +630,13 @@ void memory_after_repeated_password_floods(benchmark::State& bench) {
         });
         program.run_until(done);
         flooding.join();
+        sampling.join();
 
         bench.counters["rss_idle_mb"] = idle_rss;
         bench.counters["rss_after_first_mb"] = after_first;
         bench.counters["rss_after_last_mb"] = after_last;
         bench.counters["rss_highest_after_mb"] = highest_after;
+        bench.counters["rss_peak_mb"] = peak_rss.load();
         bench.counters["checks_answered"] = static_cast<double>(answered);
         bench.counters["flood_s_p50"] = quantile(flood_seconds, 0.5);
         bench.counters["flood_s_max"] = largest(flood_seconds);
