@@ -12,6 +12,19 @@
 // (median, 99th percentile, largest), with the seconds that got no on code, the
 // checks answered, and how long a client on another address waits for its
 // "yes" meanwhile.
+//
+// Floods without the password, each for flood_length of ringing from threads
+// of plain sockets, all to 127.0.0.0/8: a new source address for every wrong
+// check; a stream of "10+10+..." on the command port; unconfirmed 1 MiB chunks
+// at full speed on all five ports; connects closed at once, far beyond the
+// caps; and 2,000 idle connections. Each reports the on-code lateness as above,
+// the seconds missed, how long a right password from a fresh address waits for
+// its "yes" (median and 99th percentile, with the ones never answered), and the
+// process's peak RSS beside its idle RSS.
+//
+// Repeated floods: 400 connections, each from an address of its own, send a
+// wrong password once and wait for the answer; thirty times over. The RSS after
+// the first and after the last, and the peak, are reported beside the idle RSS.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +35,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -42,6 +56,7 @@
 #include "schedule/ringing_session.h"
 #include "sound/playback_session.h"
 #include "sound/weather_session.h"
+#include "support/loopback_client.h"
 #include "support/recording_port.h"
 #include "support/scripted_media_player.h"
 #include "support/temp_dir.h"
@@ -339,5 +354,308 @@ void relay_lateness_under_password_flood(benchmark::State& bench) {
     }
 }
 BENCHMARK(relay_lateness_under_password_flood)->Iterations(1)->Unit(benchmark::kSecond);
+
+// ---- Floods from plain sockets ----
+
+constexpr auto flood_length_each = std::chrono::seconds(12);
+constexpr auto confirm_every = std::chrono::milliseconds(100);
+constexpr int idle_connections = 2000;
+constexpr int idle_per_host = 8;
+constexpr size_t churn_held_per_host = 40;
+constexpr int repeated_floods = 30;
+constexpr int repeated_flood_connections = 400;
+constexpr size_t chunk_bytes = 1 << 20;
+
+struct Ports {
+    quint16 sound, file, command, speech_text, speech_repeat;
+    std::array<quint16, 5> all() const { return {sound, file, command, speech_text, speech_repeat}; }
+};
+
+// What a flood did, counted by its threads.
+struct FloodCounts {
+    std::atomic<long> checks_answered = 0;
+    std::atomic<long> connects = 0;
+    std::atomic<long> refused = 0;  // connects that failed, or closings by the server
+    std::atomic<long> bytes_sent = 0;
+};
+
+// One flood: `threads` threads each running `body(thread, until)`.
+struct FloodKind {
+    int threads;
+    std::function<void(int thread, const Ports& ports, Clock::time_point until, FloodCounts& counts)>
+        body;
+};
+
+// A new address for every wrong check, one check per connection.
+void fresh_address_checks(int thread, const Ports& ports, Clock::time_point until,
+                          FloodCounts& counts) {
+    for (quint32 n = static_cast<quint32>(thread);; n += 8) {
+        if (Clock::now() >= until) return;
+        const int fd = connect_from(loopback_address(1 + (n >> 16), n & 0xffff), ports.command);
+        ++counts.connects;
+        if (fd < 0) {
+            ++counts.refused;
+            continue;
+        }
+        if (send_all(fd, "10+wrong", 8) && receive(fd, 2) == "no") ++counts.checks_answered;
+        reset(fd);
+    }
+}
+
+// Runs `send_one` on a connection from `from` to `port` as long as it holds, and
+// connects again when the server closes it.
+void keep_sending(quint32 from, quint16 port, Clock::time_point until, FloodCounts& counts,
+                  const std::string& chunk) {
+    while (Clock::now() < until) {
+        const int fd = connect_from(from, port);
+        ++counts.connects;
+        if (fd < 0) {
+            ++counts.refused;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        while (Clock::now() < until && send_all(fd, chunk.data(), chunk.size())) {
+            counts.bytes_sent += static_cast<long>(chunk.size());
+            if (closed_by_peer(fd)) break;
+        }
+        if (Clock::now() < until) ++counts.refused;
+        reset(fd);
+    }
+}
+
+// "10+10+10+..." on the command port without a password.
+void plus_stream(int thread, const Ports& ports, Clock::time_point until, FloodCounts& counts) {
+    std::string chunk;
+    while (chunk.size() < chunk_bytes) chunk += "10+";
+    keep_sending(loopback_address(20, static_cast<quint32>(thread)), ports.command, until, counts,
+                 chunk);
+}
+
+// 1 MiB chunks without a password on each of the five ports, as fast as they go.
+void unconfirmed_chunks(int thread, const Ports& ports, Clock::time_point until,
+                        FloodCounts& counts) {
+    keep_sending(loopback_address(21, static_cast<quint32>(thread)),
+                 ports.all()[static_cast<size_t>(thread) % 5], until, counts,
+                 std::string(chunk_bytes, 'x'));
+}
+
+// Connections closed as soon as they are made, far beyond the caps: each
+// thread's host first holds churn_held_per_host connections, and then connects
+// and resets as fast as it can.
+void churn(int thread, const Ports& ports, Clock::time_point until, FloodCounts& counts) {
+    const auto ports_all = ports.all();
+    const quint32 host = loopback_address(22, static_cast<quint32>(thread));
+    std::vector<int> held;
+    for (size_t i = 0; i < churn_held_per_host; ++i) {
+        const int fd = connect_from(host, ports_all[i % 5]);
+        if (fd >= 0) held.push_back(fd);
+    }
+    for (size_t n = 0; Clock::now() < until; ++n) {
+        const int fd = connect_at_once_from(host, ports_all[n % 5]);
+        ++counts.connects;
+        if (fd < 0) {
+            ++counts.refused;
+            continue;
+        }
+        reset(fd);
+    }
+    for (const int fd : held) reset(fd);
+}
+
+// idle_connections held without a word, idle_per_host per address.
+void idle(int thread, const Ports& ports, Clock::time_point until, FloodCounts& counts) {
+    if (thread != 0) return;
+    std::vector<int> open;
+    const auto ports_all = ports.all();
+    for (int i = 0; i < idle_connections && Clock::now() < until; ++i) {
+        const int fd = connect_from(loopback_address(23, static_cast<quint32>(i / idle_per_host)),
+                                    ports_all[static_cast<size_t>(i) % 5]);
+        ++counts.connects;
+        if (fd < 0)
+            ++counts.refused;
+        else
+            open.push_back(fd);
+    }
+    std::this_thread::sleep_until(until);
+    for (const int fd : open) {
+        counts.refused += closed_by_peer(fd);
+        reset(fd);
+    }
+}
+
+// A right password from a fresh address every confirm_every until `until`,
+// each timed from its connect to its "yes".
+void confirm_from_fresh_addresses(quint16 port, Clock::time_point until,
+                                  std::vector<double>& waits_ms, long& unanswered) {
+    for (quint32 n = 1; Clock::now() < until; ++n) {
+        std::this_thread::sleep_for(confirm_every);
+        const auto start = std::chrono::steady_clock::now();
+        const int fd = connect_from(loopback_address(254, n), port, 5000);
+        if (fd < 0 || !send_all(fd, "10+bench", 8) || receive(fd, 3) != "yes") {
+            ++unanswered;
+        } else {
+            waits_ms.push_back(std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count());
+        }
+        if (fd >= 0) reset(fd);
+    }
+}
+
+void ringing_under_flood(benchmark::State& bench, const FloodKind& kind) {
+    raise_descriptor_limit();
+    for (auto _ : bench) {
+        std::vector<double> lateness_ms;
+        std::set<qint64> seconds_with_on_code;
+        RingingSession* ringing = nullptr;
+        const auto flood_start = Clock::now() + std::chrono::seconds(1);
+        const auto flood_end = flood_start + flood_length_each;
+        RingingProgram program([&](const QString& code) {
+            const auto now = Clock::now();
+            if (code != QStringLiteral("on") || now < flood_start || now > flood_end) return;
+            const qint64 due_ms = ringing->handled_second.toMSecsSinceEpoch();
+            seconds_with_on_code.insert(due_ms / 1000);
+            const auto now_ms =
+                std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
+            lateness_ms.push_back(now_ms - static_cast<double>(due_ms));
+        });
+        ringing = &program.ringing;
+        const Ports ports{program.remote.服务器1.port(), program.remote.替换文件.port(),
+                          program.remote.处理.port(), program.remote.服务器2.port(),
+                          program.remote.服务器3.port()};
+
+        std::atomic<bool> done = false;
+        std::atomic<double> peak_rss = 0;
+        double idle_rss = -1;
+        FloodCounts counts;
+        std::vector<double> confirm_ms;
+        long unanswered = 0;
+        std::vector<std::thread> flooding;
+        std::thread measuring([&] {
+            std::this_thread::sleep_until(flood_start - std::chrono::milliseconds(100));
+            idle_rss = rss_mb();
+            for (int t = 0; t < kind.threads; ++t) {
+                flooding.emplace_back([&, t] {
+                    std::this_thread::sleep_until(flood_start);
+                    kind.body(t, ports, flood_end, counts);
+                });
+            }
+            std::thread sampling([&] {
+                while (Clock::now() < flood_end) {
+                    peak_rss = std::max(peak_rss.load(), rss_mb());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            });
+            std::this_thread::sleep_until(flood_start);
+            confirm_from_fresh_addresses(ports.command, flood_end, confirm_ms, unanswered);
+            for (auto& thread : flooding) thread.join();
+            sampling.join();
+            done = true;
+        });
+        program.run_until(done);
+        measuring.join();
+
+        const auto whole_seconds = [](Clock::time_point moment) {
+            return std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
+        };
+        long missed = 0;
+        for (qint64 s = whole_seconds(flood_start) + 1; s < whole_seconds(flood_end); ++s)
+            missed += !seconds_with_on_code.contains(s);
+        const double seconds = std::chrono::duration<double>(flood_length_each).count();
+
+        bench.counters["on_late_p50_ms"] = quantile(lateness_ms, 0.5);
+        bench.counters["on_late_p99_ms"] = quantile(lateness_ms, 0.99);
+        bench.counters["on_late_max_ms"] = largest(lateness_ms);
+        bench.counters["seconds_missed"] = static_cast<double>(missed);
+        bench.counters["yes_p50_ms"] = quantile(confirm_ms, 0.5);
+        bench.counters["yes_p99_ms"] = quantile(confirm_ms, 0.99);
+        bench.counters["yes_never"] = static_cast<double>(unanswered);
+        bench.counters["rss_idle_mb"] = idle_rss;
+        bench.counters["rss_peak_mb"] = peak_rss.load();
+        bench.counters["connects_per_s"] = static_cast<double>(counts.connects) / seconds;
+        bench.counters["refused"] = static_cast<double>(counts.refused);
+        bench.counters["checks_answered"] = static_cast<double>(counts.checks_answered);
+        bench.counters["sent_mb_per_s"] = static_cast<double>(counts.bytes_sent) / seconds / 1e6;
+    }
+}
+
+// One flood of repeated_flood_connections wrong passwords, each from an address
+// of its own (127.<block>.x.y), each answered or given up on before all close.
+void wrong_password_flood(quint16 port, quint32 block, long& answered) {
+    std::vector<int> open;
+    for (int i = 0; i < repeated_flood_connections; ++i) {
+        const int fd = connect_from(loopback_address(block, static_cast<quint32>(i)), port, 5000);
+        if (fd < 0) continue;
+        if (send_all(fd, "10+wrong", 8)) open.push_back(fd);
+        else reset(fd);
+    }
+    for (const int fd : open) {
+        answered += receive(fd, 2) == "no";
+        reset(fd);
+    }
+}
+
+void memory_after_repeated_password_floods(benchmark::State& bench) {
+    raise_descriptor_limit();
+    for (auto _ : bench) {
+        RingingProgram program([](const QString&) {});
+        const quint16 port = program.remote.处理.port();
+        std::atomic<bool> done = false;
+        double idle_rss = -1, after_first = -1, after_last = -1, highest_after = -1;
+        long answered = 0;
+        std::vector<double> flood_seconds;
+        std::atomic<double> peak_rss = 0;
+        std::thread sampling([&] {
+            while (!done) {
+                peak_rss = std::max(peak_rss.load(), rss_mb());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        std::thread flooding([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            idle_rss = rss_mb();
+            for (int f = 0; f < repeated_floods; ++f) {
+                const auto start = std::chrono::steady_clock::now();
+                wrong_password_flood(port, 100 + static_cast<quint32>(f), answered);
+                flood_seconds.push_back(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                // The server's side of the closings settles.
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                const double rss = rss_mb();
+                if (f == 0) after_first = rss;
+                after_last = rss;
+                highest_after = std::max(highest_after, rss);
+            }
+            done = true;
+        });
+        program.run_until(done);
+        flooding.join();
+        sampling.join();
+
+        bench.counters["rss_idle_mb"] = idle_rss;
+        bench.counters["rss_after_first_mb"] = after_first;
+        bench.counters["rss_after_last_mb"] = after_last;
+        bench.counters["rss_highest_after_mb"] = highest_after;
+        bench.counters["rss_peak_mb"] = peak_rss.load();
+        bench.counters["checks_answered"] = static_cast<double>(answered);
+        bench.counters["flood_s_p50"] = quantile(flood_seconds, 0.5);
+        bench.counters["flood_s_max"] = largest(flood_seconds);
+    }
+}
+BENCHMARK(memory_after_repeated_password_floods)->Iterations(1)->Unit(benchmark::kSecond);
+
+
+BENCHMARK_CAPTURE(ringing_under_flood, new_address_per_check,
+                  FloodKind{8, fresh_address_checks})
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(ringing_under_flood, plus_stream, FloodKind{4, plus_stream})
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(ringing_under_flood, unconfirmed_chunks,
+                  FloodKind{5, unconfirmed_chunks})
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(ringing_under_flood, connection_churn, FloodKind{4, churn})
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(ringing_under_flood, idle_connections, FloodKind{1, idle})
+    ->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

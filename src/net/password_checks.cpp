@@ -13,8 +13,8 @@ CallbackResult<bool> PasswordChecks::check(const QHostAddress& host, const QStri
     return CallbackResult<bool>([=, this](CallbackResult<bool>::Done done) {
         // Checks still running count as wrong ones: one host's many connections
         // share its budget.
-        const int wait = WrongPasswordBudget::wait_ms(budget_.wrong_checks(host, clock_.now()) +
-                                                      running_.value(host));
+        const int wait = WrongPasswordBudget::wait_ms(
+            budget_.wrong_checks(host, clock_.steady_milliseconds()) + running_.value(host));
         ++running_[host];
         const QPointer<QObject> guard(context);
         if (wait == 0) {
@@ -32,14 +32,14 @@ CallbackResult<bool> PasswordChecks::check(const QHostAddress& host, const QStri
 void PasswordChecks::hash(const QHostAddress& host, const QString& stored, const QString& offered,
                           const QPointer<QObject>& context, CallbackResult<bool>::Done done) {
     // A host without wrong checks goes ahead of those that keep guessing.
-    const int priority = budget_.wrong_checks(host, clock_.now()) == 0 ? 1 : 0;
+    const int priority = budget_.wrong_checks(host, clock_.steady_milliseconds()) == 0 ? 1 : 0;
     pool_.start(
         [this, host, stored, offered, context, done = std::move(done)]() mutable {
             const bool right = remote_password_matches(stored, offered);
             QMetaObject::invokeMethod(
                 this,
                 [this, host, right, context = std::move(context), done = std::move(done)] {
-                    budget_.record(host, right, clock_.now());
+                    budget_.record(host, right, clock_.steady_milliseconds());
                     if (context) done(right);
                     answered(host);
                 },

@@ -27,14 +27,15 @@
 int start_program(int argc, char** argv) {
     // Client connections must not take the descriptors the bells need for their files.
     raise_descriptor_limit();
-    // ICU takes a good while to build its pinyin tables: built beside the start,
-    // they are ready when the initialisation spells the weather city.
-    std::jthread pinyin_tables(pinyin::prepare);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     install_chinese_qt_texts(application);
     // QApplication resets the numeric locale; the media library needs "C".
     std::setlocale(LC_NUMERIC, "C");
+    // ICU takes a good while to build its pinyin tables: built beside the start,
+    // they are ready when the initialisation spells the weather city. Not before
+    // the locale is set: ICU reads it, and setting it meanwhile is a data race.
+    std::jthread pinyin_tables(pinyin::prepare);
 
     std::unique_ptr<ProgramState> state = create_globals(make_speech_engine());
     SystemClock clock;

@@ -30,7 +30,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <ranges>
 
 #include <sys/socket.h>
 
@@ -589,8 +588,8 @@ TEST_F(Remote, ConnectionsAreLimitedPerHostAndInAllOverTheFiveServers) {
     const auto newcomer = connect_from(remote.处理, u"127.0.0.200"_s);
     EXPECT_TRUE(wait_for([&] { return served.size() == ConnectionLimits::default_total; }));
     EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
-    for (const auto& socket : open | std::views::drop(1))
-        EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+    for (auto socket = std::next(open.begin()); socket != open.end(); ++socket)
+        EXPECT_EQ((*socket)->state(), QAbstractSocket::ConnectedState);
 }
 
 TEST_F(Remote, AConnectionNotConfirmedWithinAMinuteIsClosed) {
