@@ -6,14 +6,18 @@
 #include "net/remote_data.h"
 #include "sound/playback_session.h"
 
-#include <QTcpSocket>
+#include "platform/descriptor_limit.h"
+#include "platform/next_signal.h"
 
-#include <qcorosignal.h>
+#include <QPointer>
+#include <QTcpSocket>
 
 RemoteControl::RemoteControl(PlaybackSession& playback, WeatherSession& weather,
                              const RemotePorts& ports)
     : playback_(playback),
       weather_(weather),
+      connections_(ConnectionLimits::default_per_host,
+                   ConnectionLimits::total_for(descriptor_limit())),
       password_checks(playback.window().services().clock, playback.window().services().scheduler),
       服务器1(QStringLiteral("服务器1"), ports.sound, connections_),
       替换文件(QStringLiteral("替换文件"), ports.file, connections_),
@@ -78,8 +82,11 @@ QCoro::Task<> RemoteControl::pass_data(ChunkServer& server, QTcpSocket* client, 
         co_return;
     }
     server.pause(client);
-    while (password_checks.running(host))
-        co_await qCoro(&password_checks, &PasswordChecks::host_answered);
+    const QPointer<QTcpSocket> waiting(client);
+    while (password_checks.running(host)) {
+        co_await NextSignal(&password_checks, &PasswordChecks::host_answered);
+        if (!waiting) co_return;
+    }
     handler(client, chunk, host_confirmed(host));
     server.resume(client);
 }

@@ -24,7 +24,8 @@ class WeatherSession;
 // and the connections that the command server 处理 has confirmed. Made once
 // when the window is wired.
 //
-// The servers share their connection limits. A connection that has not been
+// The servers share their connection limits, the total taken from the
+// descriptor limit in force when they are made. A connection that has not been
 // confirmed unconfirmed_limit_ms after it came is closed: on 处理 one that was
 // not answered "yes", on a data server one whose host then holds no confirmed
 // connection to 处理.

@@ -1,5 +1,13 @@
 #include "platform/connection_limits.h"
 
+#include <algorithm>
+
+int ConnectionLimits::total_for(long descriptors) {
+    if (descriptors < 0) return default_total;
+    return static_cast<int>(
+        std::clamp((descriptors - reserved_descriptors) / 2, 1L, long{default_total}));
+}
+
 bool ConnectionLimits::admit(const QHostAddress& host) {
     int& from_host = open_per_host_[host];
     if (open_ >= total_ || from_host >= per_host_) {

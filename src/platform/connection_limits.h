@@ -10,8 +10,17 @@ public:
     static constexpr int default_per_host = 32;
     static constexpr int default_total = 512;
 
+    // Descriptors kept for the program's own files, players and threads.
+    static constexpr long reserved_descriptors = 128;
+
     explicit ConnectionLimits(int per_host = default_per_host, int total = default_total)
         : per_host_(per_host), total_(total) {}
+
+    // The total that `descriptors` open at once leave room for: each connection
+    // may take two (the socket and the watch of how it ends), beside the
+    // reserve; never more than default_total, never less than one. An unknown
+    // limit (-1) gives default_total.
+    static int total_for(long descriptors);
 
     // Counts a connection from `host` and returns true, or returns false when
     // a limit is reached.

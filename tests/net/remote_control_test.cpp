@@ -32,7 +32,9 @@
 #include <memory>
 #include <ranges>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +199,8 @@ protected:
     };
 
     const QString password = u"秘密pw"_s;
+    // As the program does before it makes the servers, whose total depends on it.
+    const long descriptors = raise_descriptor_limit();
     TestWindow w;
     ScriptedMediaPlayer* player;
     RecordingSpeech* speech;
@@ -553,6 +557,36 @@ TEST_F(Remote, DataSentRightAfterThePasswordWaitsForItsAnswer) {
     EXPECT_EQ(command.reply(), "yes");
 }
 
+// While a host's data waits for its password check, other hosts' checks are
+// answered: the data goes on once its own check is answered, taken when the
+// password was right, and nothing else happens to it.
+TEST_F(Remote, DataWaitingForACheckGoesOnOnceWhateverOtherHostsAreAnswered) {
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const QHostAddress host(u"127.0.1.%1"_s.arg(round + 1));
+        Client command(*this, remote.处理, host);
+        Client text(*this, remote.服务器2, host);
+        std::vector<std::unique_ptr<Client>> others;
+        for (int i = 0; i < 4; ++i) {
+            others.push_back(std::make_unique<Client>(
+                *this, remote.处理, QHostAddress(u"127.0.2.%1"_s.arg(round * 4 + i + 1))));
+        }
+        const bool right = round % 2 == 0;
+        const QByteArray said = gbk(u"第%1次"_s.arg(round));
+        command.send(right ? gbk(u"10+"_s + password) : QByteArray("10+anything"));
+        text.write(said);
+        for (const auto& other : others) other->write("10+wrong");
+        EXPECT_EQ(command.reply(), right ? "yes" : "no");
+        for (const auto& other : others) EXPECT_EQ(other->reply(), "no");
+        if (right) {
+            EXPECT_TRUE(wait_for([&] { return w.state.remote_speech_text == text::from_gbk(said); }));
+        } else {
+            text.send("-");
+            EXPECT_NE(w.state.remote_speech_text, text::from_gbk(said));
+        }
+    }
+}
+
 // A raw connection to `server` from `from`, as many as a limit takes.
 std::unique_ptr<QTcpSocket> connect_from(ChunkServer& server, const QString& from) {
     auto socket = std::make_unique<QTcpSocket>();
@@ -591,6 +625,59 @@ TEST_F(Remote, ConnectionsAreLimitedPerHostAndInAllOverTheFiveServers) {
     EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
     for (const auto& socket : open | std::views::drop(1))
         EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+}
+
+// The soft limit on descriptors set lower for as long as it lives.
+class LoweredDescriptorLimit {
+public:
+    explicit LoweredDescriptorLimit(rlim_t soft) {
+        ::getrlimit(RLIMIT_NOFILE, &normal_);
+        rlimit lowered = normal_;
+        lowered.rlim_cur = soft;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~LoweredDescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &normal_); }
+    LoweredDescriptorLimit(const LoweredDescriptorLimit&) = delete;
+    LoweredDescriptorLimit& operator=(const LoweredDescriptorLimit&) = delete;
+
+private:
+    rlimit normal_{};
+};
+
+// The lowest descriptor number free now: with the soft limit there, no new one can be had.
+rlim_t lowest_free_descriptor() {
+    const int probe = ::dup(0);
+    ::close(probe);
+    return static_cast<rlim_t>(probe);
+}
+
+TEST_F(Remote, APasswordIsCheckedWhenClientsHoldEveryDescriptor) {
+    Client client(*this, remote.处理);
+    QByteArray reply;
+    {
+        const LoweredDescriptorLimit exhausted(lowest_free_descriptor());
+        client.write("10+wrong");
+        reply = client.reply();
+    }
+    EXPECT_EQ(reply, "no");
+    EXPECT_EQ(client.ask(gbk(u"10+"_s + password)), "yes");
+}
+
+TEST_F(Remote, TheTotalOfConnectionsLeavesTheProgramItsDescriptors) {
+    constexpr int total = 5;
+    const rlim_t limit = ConnectionLimits::reserved_descriptors + 2 * total;
+    // Room for the servers' own descriptors and both ends of each connection.
+    if (lowest_free_descriptor() + 40 > limit) GTEST_SKIP() << "too many descriptors open already";
+    const LoweredDescriptorLimit lowered(limit);
+    ASSERT_EQ(ConnectionLimits::total_for(static_cast<long>(limit)), total);
+    RemoteControl small(playback, weather, {});
+    int accepted = 0;
+    QObject::connect(&small.服务器2, &ChunkServer::client_connected, [&] { ++accepted; });
+    std::vector<std::unique_ptr<QTcpSocket>> open;
+    for (int i = 0; i < total; ++i) open.push_back(connect_from(small.服务器2, u"127.0.0.%1"_s.arg(2 + i)));
+    ASSERT_TRUE(wait_for([&] { return accepted == total; }));
+    EXPECT_TRUE(refused(*connect_from(small.服务器2, u"127.0.0.20"_s)));
+    for (const auto& socket : open) EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
 }
 
 TEST_F(Remote, AConnectionNotConfirmedWithinAMinuteIsClosed) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -143,6 +144,15 @@ TEST(ChunkServer, ConnectionsBeyondTheSharedLimitsAreRefused) {
     for (const QTcpSocket* open : {a2.get(), b1.get(), c2.get()})
         EXPECT_EQ(open->state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(first.host(on_first.connected.last()), QHostAddress(u"127.0.0.4"_s));
+}
+
+TEST(ConnectionLimits, TheTotalLeavesTheProgramItsReserveOfDescriptors) {
+    const std::pair<long, int> cases[] = {
+        {1024, 448}, {256, 64}, {1152, 512}, {1154, 512}, {1 << 20, 512},
+        {131, 1},    {100, 1},  {-1, ConnectionLimits::default_total},
+    };
+    for (const auto& [descriptors, total] : cases)
+        EXPECT_EQ(ConnectionLimits::total_for(descriptors), total) << descriptors;
 }
 
 TEST(ChunkServer, APausedClientHandsOverItsBytesAndItsClosingWhenResumed) {
