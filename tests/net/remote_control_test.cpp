@@ -255,6 +255,39 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"", false, "10+", "no"},
                       PasswordCase{"", false, "10+x", "no"}));
 
+TEST_F(Remote, AnUnconfirmedConnectionThatSendsMoreThanAPasswordMessageIsClosed) {
+    w.state.remote_password = QString(253, u'p');  // a plain value: 256 bytes with "10+"
+    struct Case {
+        const char* name;
+        QByteArray message;
+        QByteArray reply;
+        bool closed;  // unread
+    };
+    const Case cases[] = {
+        {"256 bytes", "10+" + QByteArray(253, 'p'), "yes", false},
+        {"257 bytes", "10+" + QByteArray(254, 'p'), "", true},
+        {"768 KiB of checks", QByteArray("10+").repeated(1 << 18), "", true},
+        {"a long name", gbk(u"铃"_s.repeated(200)), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Client client(*this, remote.处理);
+        if (c.closed) {
+            client.write(c.message);
+            EXPECT_TRUE(wait_for([&] { return !client.open(); }, 20000));
+        } else {
+            EXPECT_EQ(client.ask(c.message), c.reply);
+            EXPECT_TRUE(client.open());
+        }
+    }
+    // A confirmed connection may send long messages: none of them is a password check.
+    w.state.remote_password = remote_password_to_store(password, {});
+    Client confirmed(*this, remote.处理);
+    confirmed.confirm();
+    EXPECT_EQ(confirmed.ask("10+" + QByteArray(254, 'p')), "");
+    EXPECT_EQ(confirmed.ask("11"), "0:0");
+}
+
 TEST_F(Remote, AnUnconfirmedConnectionGetsNothingDone) {
     Client stranger(*this, remote.处理);
     for (const QString& message : {u"1"_s, u"2"_s, u"4"_s, u"6"_s, u"11"_s, u"17"_s, u"上课铃"_s,
