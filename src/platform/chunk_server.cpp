@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -91,7 +92,11 @@ void ChunkServer::settle(QTcpSocket* client) {
         const auto record = clients_.find(client);
         if (record == clients_.end() || record->paused) return;
         if (client->bytesAvailable() > 0) {
-            const QByteArray chunk = client->read(max_chunk_bytes);
+            // As much as has come, not a buffer of the largest chunk, and
+            // without the spare room of the socket's own buffer: a short message
+            // waiting for its answer holds only its own bytes.
+            QByteArray chunk = client->read(std::min(client->bytesAvailable(), max_chunk_bytes));
+            chunk.squeeze();
             Q_EMIT chunk_received(client, chunk);
             continue;
         }

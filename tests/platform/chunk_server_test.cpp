@@ -92,6 +92,19 @@ TEST(ChunkServer, ALargeSendComesAsChunksOfAtMostOneMebibyte) {
     EXPECT_EQ(received.chunks.join(), sent);
 }
 
+TEST(ChunkServer, AShortChunkHoldsTheMemoryOfItsBytesOnly) {
+    ConnectionLimits limits;
+    ChunkServer server(QStringLiteral("处理"), 0, limits);
+    qsizetype capacity = -1;
+    QObject::connect(&server, &ChunkServer::chunk_received,
+                     [&](QTcpSocket*, const QByteArray& chunk) { capacity = chunk.capacity(); });
+    QTcpSocket client;
+    ASSERT_TRUE(connect_to(client, server.port()));
+    client.write("10+wrong");
+    ASSERT_TRUE(wait_for([&] { return capacity >= 0; }));
+    EXPECT_LT(capacity, 1024);
+}
+
 TEST(ChunkServer, APortInUseIsReportedAndTheServerTakesNothing) {
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
