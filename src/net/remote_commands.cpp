@@ -124,6 +124,7 @@ QCoro::Task<> remote_message_received(RemoteControl& remote, QTcpSocket& client,
         carry_out(remote, client, message);
         co_return;
     }
+    remote.note_password_message(&client);
     // The client's later messages wait unread until this one is done, so they
     // are handled in the order sent.
     remote.处理.pause(&client);

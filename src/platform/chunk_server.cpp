@@ -44,9 +44,9 @@ ChunkServer::ChunkServer(const QString& name, quint16 port, ConnectionLimits& li
 
 ChunkServer::~ChunkServer() {
     for (QTcpSocket* client : server_.findChildren<QTcpSocket*>()) client->disconnect(this);
-    for (const Client& client : std::as_const(clients_)) {
-        if (client.watch >= 0) ::close(client.watch);
-        limits_.release(client.host);
+    for (auto client = clients_.cbegin(); client != clients_.cend(); ++client) {
+        if (client->watch >= 0) ::close(client->watch);
+        limits_.release(client.key());
     }
 }
 
@@ -56,11 +56,13 @@ void ChunkServer::take_connections() {
 
 void ChunkServer::take_client(QTcpSocket* client) {
     const QHostAddress host = host_of_peer(client->peerAddress());
-    if (!limits_.admit(host)) {
+    const ConnectionLimits::Admission admission = limits_.admit(client, host);
+    if (!admission.admitted) {
         client->abort();
         client->deleteLater();
         return;
     }
+    if (admission.displaced) drop(*admission.displaced);
     Client record{host};
     if (tell_orderly_closes_)
         record.watch = ::fcntl(static_cast<int>(client->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
@@ -102,7 +104,7 @@ void ChunkServer::settle(QTcpSocket* client) {
         }
         if (!record->closed) return;
         const bool orderly = record->orderly;
-        limits_.release(record->host);
+        limits_.release(client);
         clients_.erase(record);
         Q_EMIT client_closed(client, orderly);
         client->deleteLater();

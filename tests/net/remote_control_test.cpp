@@ -30,7 +30,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <ranges>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -636,28 +635,48 @@ bool refused(QTcpSocket& socket) {
 TEST_F(Remote, ConnectionsAreLimitedPerHostAndInAllOverTheFiveServers) {
     // This process holds both ends of every connection.
     if (raise_descriptor_limit() < 1400) GTEST_SKIP() << "needs 1400 descriptors";
+    constexpr int total = ConnectionLimits::default_total;
+    constexpr int unconfirmed = ConnectionLimits::default_unconfirmed_per_host;
     const std::array<ChunkServer*, 5> servers{&remote.服务器1, &remote.替换文件, &remote.处理,
                                               &remote.服务器2, &remote.服务器3};
-    std::vector<std::unique_ptr<QTcpSocket>> open;
-    const auto fill = [&](int host) {
-        for (int i = 0; i < ConnectionLimits::default_per_host; ++i)
-            open.push_back(connect_from(*servers[i % 5], u"127.0.0.%1"_s.arg(host)));
-        EXPECT_TRUE(wait_for([&] { return served.size() == static_cast<qsizetype>(open.size()); }));
+    // A confirmed host: its connections to the data servers are confirmed as they come.
+    Client confirmed(*this, remote.处理);
+    confirmed.confirm();
+    std::vector<std::unique_ptr<QTcpSocket>> kept;
+    for (int i = 0; i < 6; ++i) kept.push_back(connect_from(*servers[i % 2 == 0 ? 0 : 3], u"127.0.0.1"_s));
+    // Hosts without a password: the first holds as many as one may, the others one fewer.
+    std::vector<std::vector<std::unique_ptr<QTcpSocket>>> hosts;
+    // One at a time, so that the servers take them in the order made.
+    const auto fill = [&](int host, int count) {
+        hosts.emplace_back();
+        for (int i = 0; i < count; ++i) {
+            const qsizetype before = served.size();
+            hosts.back().push_back(connect_from(*servers[i % 5], u"127.0.0.%1"_s.arg(host)));
+            ASSERT_TRUE(wait_for([&] { return served.size() == before + 1; }));
+        }
     };
-    fill(2);
+    EXPECT_TRUE(wait_for([&] { return served.size() == 7; }));
+    fill(2, unconfirmed);
     EXPECT_TRUE(refused(*connect_from(remote.服务器2, u"127.0.0.2"_s)));
-    for (int host = 3; host < 2 + ConnectionLimits::default_total / ConnectionLimits::default_per_host; ++host)
-        fill(host);
-    ASSERT_EQ(served.size(), ConnectionLimits::default_total);
-    EXPECT_TRUE(refused(*connect_from(remote.处理, u"127.0.0.200"_s)));
+    for (int host = 3; served.size() < total; ++host)
+        fill(host, std::min<int>(unconfirmed - 1, total - served.size()));
+    ASSERT_EQ(served.size(), total);
 
-    open.front()->disconnectFromHost();
-    EXPECT_TRUE(wait_for([&] { return served.size() == ConnectionLimits::default_total - 1; }));
-    const auto newcomer = connect_from(remote.处理, u"127.0.0.200"_s);
-    EXPECT_TRUE(wait_for([&] { return served.size() == ConnectionLimits::default_total; }));
+    // A newcomer takes the place of the oldest connection of the host that holds the most.
+    const auto newcomer = connect_from(remote.处理, u"127.0.0.250"_s);
+    EXPECT_TRUE(refused(*hosts[0][0]));
+    EXPECT_TRUE(wait_for([&] { return served.size() == total; }));
     EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
-    for (const auto& socket : open | std::views::drop(1))
-        EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+    // And so does a confirmed host's newcomer; its own connections stay.
+    const auto another = connect_from(remote.服务器2, u"127.0.0.1"_s);
+    EXPECT_TRUE(refused(*hosts[0][1]));
+
+    EXPECT_EQ(another->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(confirmed.open());
+    for (const auto& socket : kept) EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+    for (std::size_t host = 1; host < hosts.size(); ++host)
+        for (const auto& socket : hosts[host]) EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(confirmed.ask("11"), "0:0");
 }
 
 // The soft limit on descriptors set lower for as long as it lives.
@@ -707,10 +726,40 @@ TEST_F(Remote, TheTotalOfConnectionsLeavesTheProgramItsDescriptors) {
     int accepted = 0;
     QObject::connect(&small.服务器2, &ChunkServer::client_connected, [&] { ++accepted; });
     std::vector<std::unique_ptr<QTcpSocket>> open;
-    for (int i = 0; i < total; ++i) open.push_back(connect_from(small.服务器2, u"127.0.0.%1"_s.arg(2 + i)));
-    ASSERT_TRUE(wait_for([&] { return accepted == total; }));
-    EXPECT_TRUE(refused(*connect_from(small.服务器2, u"127.0.0.20"_s)));
-    for (const auto& socket : open) EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+    for (int i = 0; i < total; ++i) {
+        open.push_back(connect_from(small.服务器2, u"127.0.0.%1"_s.arg(2 + i)));
+        ASSERT_TRUE(wait_for([&] { return accepted == i + 1; }));
+    }
+    // One more takes the place of the oldest.
+    const auto newcomer = connect_from(small.服务器2, u"127.0.0.20"_s);
+    EXPECT_TRUE(refused(*open[0]));
+    EXPECT_TRUE(wait_for([&] { return accepted == total + 1; }));
+    for (std::size_t i = 1; i < open.size(); ++i)
+        EXPECT_EQ(open[i]->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(Remote, AConnectionWithoutAPasswordMessageWithinTenSecondsIsClosed) {
+    Client confirmed(*this, remote.处理);
+    confirmed.confirm();
+    Client text(*this, remote.服务器2);
+    Client silent(*this, remote.处理, QHostAddress(u"127.0.0.2"_s));
+    Client stranger_text(*this, remote.服务器2, QHostAddress(u"127.0.0.2"_s));
+    Client guesser(*this, remote.处理, QHostAddress(u"127.0.0.3"_s));
+    EXPECT_EQ(guesser.ask("10+wrong"), "no");
+    Client early_text(*this, remote.服务器2, QHostAddress(u"127.0.0.4"_s));
+    Client late(*this, remote.处理, QHostAddress(u"127.0.0.4"_s));
+    w.scheduler.advance(RemoteControl::silent_limit_ms / 2);
+    late.confirm();
+
+    w.scheduler.advance(RemoteControl::silent_limit_ms / 2 - 1);
+    for (Client* client : {&confirmed, &text, &silent, &stranger_text, &guesser, &early_text, &late})
+        EXPECT_TRUE(client->open());
+    w.scheduler.advance(1);
+    EXPECT_TRUE(wait_for([&] { return !silent.open() && !stranger_text.open(); }));
+    for (Client* client : {&confirmed, &text, &guesser, &early_text, &late}) EXPECT_TRUE(client->open());
+    early_text.send(gbk(u"早上好"_s));
+    EXPECT_EQ(w.state.remote_speech_text, u"早上好"_s);
 }
 
 TEST_F(Remote, AConnectionNotConfirmedWithinAMinuteIsClosed) {
@@ -719,16 +768,16 @@ TEST_F(Remote, AConnectionNotConfirmedWithinAMinuteIsClosed) {
     confirmed.confirm();
     Client text(*this, remote.服务器2);
     Client stranger(*this, remote.处理, elsewhere);
-    Client stranger_text(*this, remote.服务器2, elsewhere);
+    EXPECT_EQ(stranger.ask("10+wrong"), "no");
     Client late(*this, remote.处理, QHostAddress(u"127.0.0.3"_s));
+    EXPECT_EQ(late.ask("10+wrong"), "no");
     w.scheduler.advance(RemoteControl::unconfirmed_limit_ms / 2);
     late.confirm();
 
     w.scheduler.advance(RemoteControl::unconfirmed_limit_ms / 2 - 1);
-    for (Client* client : {&confirmed, &text, &stranger, &stranger_text, &late})
-        EXPECT_TRUE(client->open());
+    for (Client* client : {&confirmed, &text, &stranger, &late}) EXPECT_TRUE(client->open());
     w.scheduler.advance(1);
-    EXPECT_TRUE(wait_for([&] { return !stranger.open() && !stranger_text.open(); }));
+    EXPECT_TRUE(wait_for([&] { return !stranger.open(); }));
 
     // Confirmed ones stay as long as they like.
     w.scheduler.advance(24 * 3600 * 1000);
