@@ -858,14 +858,64 @@ TEST_F(Upload, IsWrittenOnceItsSenderHasSentNothingForASecond) {
     EXPECT_EQ(file(), "first part");
     EXPECT_EQ(reloads, 1);
 
-    // The connection stays; what it sends next is a new upload.
-    sender.send("second");
+    // The connection stays; what it sends next continues the upload, and the
+    // file is written again with all of it.
+    sender.send(" second");
     w.scheduler.advance(RemoteUploads::idle_ms);
-    EXPECT_EQ(file(), "second");
+    EXPECT_EQ(file(), "first part second");
     EXPECT_EQ(reloads, 2);
     sender.socket().disconnectFromHost();
     ASSERT_TRUE(wait_for([&] { return sender.served() == nullptr; }));
     EXPECT_EQ(reloads, 2);
+}
+
+TEST_F(Upload, AStalledUploadIsWrittenWholeOnceItsSenderHasClosed) {
+    Client sender(*this, remote.替换文件);
+    const QByteArray sent = patterned(3 << 20);
+    upload(sender, sent.left(1 << 20));
+    w.scheduler.advance(RemoteUploads::idle_ms + 200);
+    EXPECT_EQ(file(), sent.left(1 << 20));
+    upload(sender, sent.mid(1 << 20));
+    sender.socket().disconnectFromHost();
+    ASSERT_TRUE(wait_for([&] { return reloads == 2; }));
+    EXPECT_EQ(file(), sent);
+}
+
+// Whether the host is confirmed is asked at the upload's first chunk only.
+TEST_F(Upload, GoesOnWhenItsHostsConfirmedConnectionClosesMeanwhile) {
+    Client sender(*this, remote.替换文件);
+    const QByteArray sent = patterned(2 << 20);
+    upload(sender, sent.left(1000));
+    command.close();
+    upload(sender, sent.mid(1000));
+    sender.socket().disconnectFromHost();
+    ASSERT_TRUE(wait_for([&] { return reloads == 1; }));
+    EXPECT_EQ(file(), sent);
+
+    // A new connection's upload is asked about afresh.
+    Client late(*this, remote.替换文件);
+    late.socket().write("late");
+    EXPECT_TRUE(wait_for([&] { return !late.open(); }));
+    EXPECT_EQ(file(), sent);
+}
+
+TEST_F(Upload, UploadsGatheredTogetherHoldAtMostTheirShareTheNewestDropped) {
+    constexpr qint64 part = 14 << 20;
+    std::vector<std::unique_ptr<Client>> senders;
+    for (int i = 0; i < 4; ++i) {
+        senders.push_back(std::make_unique<Client>(*this, remote.替换文件));
+        upload(*senders.back(), QByteArray(part, static_cast<char>('a' + i)));
+    }
+    Client newest(*this, remote.替换文件);
+    upload(newest, QByteArray(7 << 20, 'n'));
+    ASSERT_GT(4 * part + (7 << 20) + (2 << 20), RemoteUploads::max_gathered_bytes);
+    // More from the first goes beyond the share: the newest upload goes, with its connection.
+    upload(*senders[0], QByteArray(2 << 20, 'a'));
+    EXPECT_TRUE(wait_for([&] { return !newest.open(); }));
+    for (const auto& sender : senders) EXPECT_TRUE(sender->open());
+    senders[0]->socket().disconnectFromHost();
+    ASSERT_TRUE(wait_for([&] { return reloads == 1; }, 20000));
+    EXPECT_EQ(file(), QByteArray(part + (2 << 20), 'a'));
 }
 
 enum class Break { reset, too_long, unconfirmed_host };
