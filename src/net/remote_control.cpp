@@ -4,10 +4,9 @@
 #include "core/platform_services.h"
 #include "net/remote_commands.h"
 #include "net/remote_data.h"
-#include "sound/playback_session.h"
-
 #include "platform/descriptor_limit.h"
 #include "platform/next_signal.h"
+#include "sound/playback_session.h"
 
 #include <QPointer>
 #include <QTcpSocket>
