@@ -37,15 +37,23 @@ Q_SIGNALS:
     void host_answered(const QHostAddress& host);
 
 private:
-    void hash(const QHostAddress& host, const QString& stored, const QString& offered,
-              const QPointer<QObject>& context, CallbackResult<bool>::Done done);
-    // Counts the check as done once its answer has been handled.
-    void answered(const QHostAddress& host);
+    // A check that has been asked for and not yet answered. Only the GUI thread
+    // touches it: a worker gets the texts to hash and the check's number.
+    struct Pending {
+        QHostAddress host;
+        QPointer<QObject> context;
+        CallbackResult<bool>::Done done;
+    };
+
+    void hash(quint64 check, const QString& stored, const QString& offered);
+    void answer(quint64 check, bool right);
 
     Clock& clock_;
     Scheduler& scheduler_;
     WrongPasswordBudget budget_;
     QHash<QHostAddress, int> running_;
+    QHash<quint64, Pending> pending_;
+    quint64 last_check_ = 0;
     // Last, so that its running hashes end before anything they report to goes.
     QThreadPool pool_;
 };

@@ -111,12 +111,20 @@ void carry_out(RemoteControl& remote, QTcpSocket& client, const RemoteMessage& m
 }  // namespace
 
 QCoro::Task<> remote_message_received(RemoteControl& remote, QTcpSocket& client, QByteArray chunk) {
+    // All an unconfirmed connection may send is a password message: anything
+    // longer goes unread, with its connection.
+    if (!remote.authorised(&client) &&
+        chunk.size() > RemoteMessage::max_password_message_bytes) {
+        ChunkServer::drop(client);
+        co_return;
+    }
     MainWindow& window = remote.window();
     const RemoteMessage message = read_remote_message(chunk, window.state().bell_names);
     if (!message.offered_password) {
         carry_out(remote, client, message);
         co_return;
     }
+    remote.note_password_message(&client);
     // The client's later messages wait unread until this one is done, so they
     // are handled in the order sent.
     remote.处理.pause(&client);

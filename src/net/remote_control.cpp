@@ -4,16 +4,19 @@
 #include "core/platform_services.h"
 #include "net/remote_commands.h"
 #include "net/remote_data.h"
+#include "platform/descriptor_limit.h"
+#include "platform/next_signal.h"
 #include "sound/playback_session.h"
 
+#include <QPointer>
 #include <QTcpSocket>
-
-#include <qcorosignal.h>
 
 RemoteControl::RemoteControl(PlaybackSession& playback, WeatherSession& weather,
                              const RemotePorts& ports)
     : playback_(playback),
       weather_(weather),
+      connections_(ConnectionLimits::default_per_host,
+                   ConnectionLimits::total_for(descriptor_limit())),
       password_checks(playback.window().services().clock, playback.window().services().scheduler),
       服务器1(QStringLiteral("服务器1"), ports.sound, connections_),
       替换文件(QStringLiteral("替换文件"), ports.file, connections_),
@@ -25,14 +28,20 @@ RemoteControl::RemoteControl(PlaybackSession& playback, WeatherSession& weather,
             [this](QTcpSocket* client, const QByteArray& chunk) {
                 remote_message_received(*this, *client, chunk);
             });
-    connect(&处理, &ChunkServer::client_closed, this,
-            [this](QTcpSocket* client) { authorised_clients_.remove(client); });
+    connect(&处理, &ChunkServer::client_closed, this, [this](QTcpSocket* client) {
+        authorised_clients_.remove(client);
+        checking_clients_.remove(client);
+    });
     playback.stop_remote_sound = [this] { sound.stop(); };
     for (ChunkServer* server : {&服务器1, &替换文件, &处理, &服务器2, &服务器3}) {
         connect(server, &ChunkServer::client_connected, this, [this, server](QTcpSocket* client) {
-            window().services().scheduler.after(
-                unconfirmed_limit_ms, client,
-                [this, server, client] { close_if_unconfirmed(*server, client); });
+            if (server != &处理 && host_confirmed(server->host(client))) connections_.confirm(client);
+            Scheduler& scheduler = window().services().scheduler;
+            scheduler.after(silent_limit_ms, client,
+                            [this, server, client] { close_if_unconfirmed(*server, client, true); });
+            scheduler.after(unconfirmed_limit_ms, client, [this, server, client] {
+                close_if_unconfirmed(*server, client, false);
+            });
         });
     }
     take_data(替换文件, [this](QTcpSocket* client, const QByteArray& chunk, bool confirmed) {
@@ -52,6 +61,11 @@ RemoteControl::RemoteControl(PlaybackSession& playback, WeatherSession& weather,
 }
 
 MainWindow& RemoteControl::window() const { return playback_.window(); }
+
+void RemoteControl::authorise(QTcpSocket* client) {
+    authorised_clients_.insert(client);
+    connections_.confirm(client);
+}
 
 bool RemoteControl::host_confirmed(const QHostAddress& host) const {
     for (const QTcpSocket* client : authorised_clients_) {
@@ -74,18 +88,29 @@ QCoro::Task<> RemoteControl::pass_data(ChunkServer& server, QTcpSocket* client, 
                                        DataHandler handler) {
     const QHostAddress host = server.host(client);
     if (host_confirmed(host) || !password_checks.running(host)) {
-        handler(client, chunk, host_confirmed(host));
+        hand_over(server, client, chunk, handler);
         co_return;
     }
     server.pause(client);
-    while (password_checks.running(host))
-        co_await qCoro(&password_checks, &PasswordChecks::host_answered);
-    handler(client, chunk, host_confirmed(host));
+    const QPointer<QTcpSocket> waiting(client);
+    while (password_checks.running(host)) {
+        co_await NextSignal(&password_checks, &PasswordChecks::host_answered);
+        if (!waiting) co_return;
+    }
+    hand_over(server, client, chunk, handler);
     server.resume(client);
 }
 
-void RemoteControl::close_if_unconfirmed(ChunkServer& server, QTcpSocket* client) {
+void RemoteControl::hand_over(ChunkServer& server, QTcpSocket* client, const QByteArray& chunk,
+                              const DataHandler& handler) {
+    const bool confirmed = host_confirmed(server.host(client));
+    if (confirmed) connections_.confirm(client);
+    handler(client, chunk, confirmed);
+}
+
+void RemoteControl::close_if_unconfirmed(ChunkServer& server, QTcpSocket* client, bool silent) {
     const bool confirmed =
-        &server == &处理 ? authorised(client) : host_confirmed(server.host(client));
+        &server == &处理 ? authorised(client) || (silent && checking_clients_.contains(client))
+                         : host_confirmed(server.host(client));
     if (!confirmed) ChunkServer::drop(*client);
 }

@@ -24,13 +24,17 @@ class WeatherSession;
 // and the connections that the command server 处理 has confirmed. Made once
 // when the window is wired.
 //
-// The servers share their connection limits. A connection that has not been
-// confirmed unconfirmed_limit_ms after it came is closed: on 处理 one that was
-// not answered "yes", on a data server one whose host then holds no confirmed
-// connection to 处理.
+// The servers share their connection limits, the total taken from the
+// descriptor limit in force when they are made. A connection is confirmed on
+// 处理 once answered "yes", on a data server once its host holds a confirmed
+// connection to 处理 when it comes or when it sends. One of 处理 that has sent
+// no password message silent_limit_ms after it came is closed, and so is a
+// data connection still unconfirmed then; one still unconfirmed
+// unconfirmed_limit_ms after it came is closed too.
 class RemoteControl final : public QObject {
     Q_OBJECT
 public:
+    static constexpr int silent_limit_ms = 10 * 1000;
     static constexpr int unconfirmed_limit_ms = 60 * 1000;
 
     RemoteControl(PlaybackSession& playback, WeatherSession& weather, const RemotePorts& ports);
@@ -42,7 +46,9 @@ public:
     // authorised_clients: the connections of 处理 answered "yes" to the password
     // check since they connected; a connection leaves when it closes.
     bool authorised(QTcpSocket* client) const { return authorised_clients_.contains(client); }
-    void authorise(QTcpSocket* client) { authorised_clients_.insert(client); }
+    void authorise(QTcpSocket* client);
+    // A connection of 处理 has sent a password message, right or wrong.
+    void note_password_message(QTcpSocket* client) { checking_clients_.insert(client); }
     // Whether `host` holds a confirmed connection to 处理. The data ports take
     // chunks from such a host only.
     bool host_confirmed(const QHostAddress& host) const;
@@ -62,11 +68,16 @@ private:
     // send its data right after its password.
     QCoro::Task<> pass_data(ChunkServer& server, QTcpSocket* client, QByteArray chunk,
                             DataHandler handler);
-    void close_if_unconfirmed(ChunkServer& server, QTcpSocket* client);
+    // With `silent`, a connection of 处理 that has sent a password message stays.
+    // Runs `handler` for a chunk, and confirms the connection when its host is.
+    void hand_over(ChunkServer& server, QTcpSocket* client, const QByteArray& chunk,
+                   const DataHandler& handler);
+    void close_if_unconfirmed(ChunkServer& server, QTcpSocket* client, bool silent);
 
     PlaybackSession& playback_;
     WeatherSession& weather_;
     QSet<QTcpSocket*> authorised_clients_;
+    QSet<QTcpSocket*> checking_clients_;
     ConnectionLimits connections_;
 
 public:

@@ -29,7 +29,8 @@ RemoteMessage read_remote_message(const QByteArray& chunk, const TextArray& bell
     message.number = text::to_number(message.text);
     if (message.number >= first_command && message.number <= last_command)
         message.command = static_cast<RemoteCommand>(message.number);
-    if (message.command == RemoteCommand::password_check) {
+    if (message.command == RemoteCommand::password_check &&
+        chunk.size() <= RemoteMessage::max_password_message_bytes) {
         const QStringList parts = message.text.split(u'+');
         if (parts.size() == 2) message.offered_password = parts[1];
     }

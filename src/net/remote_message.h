@@ -33,11 +33,15 @@ enum class RemoteCommand {
 // What one chunk of 处理 asks for, read before anything is done. A chunk is one
 // message whatever it holds: there is no framing.
 struct RemoteMessage {
+    // A password message is short; a longer chunk is not one.
+    static constexpr qsizetype max_password_message_bytes = 256;
+
     QString text;  // the chunk as GBK text, up to its first zero byte
     int number = 0;  // the decimal number at the start of the text, else 0
     RemoteCommand command = RemoteCommand::none;  // what the number selects
-    // A password check whose text splits at "+" into exactly two parts: the
-    // second. A check that splits otherwise offers nothing and is not answered.
+    // A password check of at most max_password_message_bytes whose text splits
+    // at "+" into exactly two parts: the second. A check that splits otherwise,
+    // or a longer one, offers nothing and is not answered.
     std::optional<QString> offered_password;
     bool alarm = false;  // the text is "警报"
     bool bell = false;  // the text is an entry of bell_names

@@ -15,19 +15,37 @@ RemoteUploads::RemoteUploads(RemoteControl& remote, ChunkServer& server) : remot
 }
 
 void RemoteUploads::take(QTcpSocket* client, const QByteArray& chunk, bool host_confirmed) {
-    if (!host_confirmed) {
+    if (!uploads_.contains(client)) {
+        if (!host_confirmed) {
+            refuse(client);
+            return;
+        }
+        uploads_.insert(client, Upload{{}, ++uploads_started_});
+    }
+    if (uploads_[client].bytes.size() + chunk.size() > max_upload_bytes ||
+        !make_room(client, chunk.size())) {
         refuse(client);
         return;
     }
     Upload& upload = uploads_[client];
-    if (upload.bytes.size() + chunk.size() > max_upload_bytes) {
-        refuse(client);
-        return;
-    }
     upload.bytes += chunk;
+    upload.written = false;
+    gathered_bytes_ += chunk.size();
     const quint64 this_chunk = ++upload.last_chunk;
     remote_.window().services().scheduler.after(
         idle_ms, client, [this, client, this_chunk] { after_idle_wait(client, this_chunk); });
+}
+
+bool RemoteUploads::make_room(QTcpSocket* client, qint64 more) {
+    while (gathered_bytes_ + more > max_gathered_bytes) {
+        auto newest = uploads_.begin();
+        for (auto upload = uploads_.begin(); upload != uploads_.end(); ++upload)
+            if (upload->started > newest->started) newest = upload;
+        QTcpSocket* dropped = newest.key();
+        refuse(dropped);
+        if (dropped == client) return false;
+    }
+    return true;
 }
 
 void RemoteUploads::after_idle_wait(QTcpSocket* client, quint64 chunk) {
@@ -36,16 +54,24 @@ void RemoteUploads::after_idle_wait(QTcpSocket* client, quint64 chunk) {
 }
 
 void RemoteUploads::closed(QTcpSocket* client, bool orderly) {
-    if (orderly && uploads_.contains(client)) store(client);
-    uploads_.remove(client);
+    const auto upload = uploads_.constFind(client);
+    if (upload == uploads_.constEnd()) return;
+    if (orderly && !upload->written) store(client);
+    gathered_bytes_ -= uploads_.take(client).bytes.size();
 }
 
 void RemoteUploads::refuse(QTcpSocket* client) {
-    uploads_.remove(client);
+    const auto upload = uploads_.constFind(client);
+    if (upload != uploads_.constEnd()) {
+        gathered_bytes_ -= upload->bytes.size();
+        uploads_.erase(upload);
+    }
     ChunkServer::drop(*client);
 }
 
 void RemoteUploads::store(QTcpSocket* client) {
-    const QByteArray file = uploads_.take(client).bytes;
+    Upload& upload = uploads_[client];
+    upload.written = true;
+    const QByteArray file = upload.bytes;
     remote_file_received(remote_, file);
 }

@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -43,9 +44,9 @@ ChunkServer::ChunkServer(const QString& name, quint16 port, ConnectionLimits& li
 
 ChunkServer::~ChunkServer() {
     for (QTcpSocket* client : server_.findChildren<QTcpSocket*>()) client->disconnect(this);
-    for (const Client& client : std::as_const(clients_)) {
-        if (client.watch >= 0) ::close(client.watch);
-        limits_.release(client.host);
+    for (auto client = clients_.cbegin(); client != clients_.cend(); ++client) {
+        if (client->watch >= 0) ::close(client->watch);
+        limits_.release(client.key());
     }
 }
 
@@ -55,11 +56,13 @@ void ChunkServer::take_connections() {
 
 void ChunkServer::take_client(QTcpSocket* client) {
     const QHostAddress host = host_of_peer(client->peerAddress());
-    if (!limits_.admit(host)) {
+    const ConnectionLimits::Admission admission = limits_.admit(client, host);
+    if (!admission.admitted) {
         client->abort();
         client->deleteLater();
         return;
     }
+    if (admission.displaced) drop(*admission.displaced);
     Client record{host};
     if (tell_orderly_closes_)
         record.watch = ::fcntl(static_cast<int>(client->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
@@ -91,13 +94,17 @@ void ChunkServer::settle(QTcpSocket* client) {
         const auto record = clients_.find(client);
         if (record == clients_.end() || record->paused) return;
         if (client->bytesAvailable() > 0) {
-            const QByteArray chunk = client->read(max_chunk_bytes);
+            // As much as has come, not a buffer of the largest chunk, and
+            // without the spare room of the socket's own buffer: a short message
+            // waiting for its answer holds only its own bytes.
+            QByteArray chunk = client->read(std::min(client->bytesAvailable(), max_chunk_bytes));
+            chunk.squeeze();
             Q_EMIT chunk_received(client, chunk);
             continue;
         }
         if (!record->closed) return;
         const bool orderly = record->orderly;
-        limits_.release(record->host);
+        limits_.release(client);
         clients_.erase(record);
         Q_EMIT client_closed(client, orderly);
         client->deleteLater();

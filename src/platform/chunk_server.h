@@ -16,7 +16,8 @@ class QTcpSocket;
 // at most max_chunk_bytes; bytes beyond that come as later chunks.
 //
 // Connections count against the limits the server shares with others; one
-// beyond them is closed as soon as it is accepted.
+// beyond them is closed as soon as it is accepted, and one whose place a
+// newcomer takes is dropped.
 class ChunkServer : public QObject {
     Q_OBJECT
 public:

@@ -5,12 +5,11 @@
 #include "core/program_state.h"
 #include "platform/callback_result.h"
 #include "platform/http_get.h"
+#include "platform/next_signal.h"
 #include "platform/reachability.h"
 #include "platform/text.h"
 #include "sound/weather.h"
 #include "sound/weather_page.h"
-
-#include <qcorosignal.h>
 
 namespace {
 
@@ -29,7 +28,7 @@ WeatherSession::WeatherSession(MainWindow& window) : window_(window) {}
 
 QCoro::Task<> WeatherSession::fetch() {
     if (running_) {
-        co_await qCoro(this, &WeatherSession::fetch_finished);
+        co_await NextSignal(this, &WeatherSession::fetch_finished);
         co_return;
     }
     running_ = true;

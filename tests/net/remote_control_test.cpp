@@ -31,7 +31,9 @@
 #include <map>
 #include <memory>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -196,6 +198,8 @@ protected:
     };
 
     const QString password = u"秘密pw"_s;
+    // As the program does before it makes the servers, whose total depends on it.
+    const long descriptors = raise_descriptor_limit();
     TestWindow w;
     ScriptedMediaPlayer* player;
     RecordingSpeech* speech;
@@ -249,6 +253,39 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"plain", false, "10+plai", "no"},
                       PasswordCase{"", false, "10+", "no"},
                       PasswordCase{"", false, "10+x", "no"}));
+
+TEST_F(Remote, AnUnconfirmedConnectionThatSendsMoreThanAPasswordMessageIsClosed) {
+    w.state.remote_password = QString(253, u'p');  // a plain value: 256 bytes with "10+"
+    struct Case {
+        const char* name;
+        QByteArray message;
+        QByteArray reply;
+        bool closed;  // unread
+    };
+    const Case cases[] = {
+        {"256 bytes", "10+" + QByteArray(253, 'p'), "yes", false},
+        {"257 bytes", "10+" + QByteArray(254, 'p'), "", true},
+        {"768 KiB of checks", QByteArray("10+").repeated(1 << 18), "", true},
+        {"a long name", gbk(u"铃"_s.repeated(200)), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Client client(*this, remote.处理);
+        if (c.closed) {
+            client.write(c.message);
+            EXPECT_TRUE(wait_for([&] { return !client.open(); }, 20000));
+        } else {
+            EXPECT_EQ(client.ask(c.message), c.reply);
+            EXPECT_TRUE(client.open());
+        }
+    }
+    // A confirmed connection may send long messages: none of them is a password check.
+    w.state.remote_password = remote_password_to_store(password, {});
+    Client confirmed(*this, remote.处理);
+    confirmed.confirm();
+    EXPECT_EQ(confirmed.ask("10+" + QByteArray(254, 'p')), "");
+    EXPECT_EQ(confirmed.ask("11"), "0:0");
+}
 
 TEST_F(Remote, AnUnconfirmedConnectionGetsNothingDone) {
     Client stranger(*this, remote.处理);
@@ -552,6 +589,36 @@ TEST_F(Remote, DataSentRightAfterThePasswordWaitsForItsAnswer) {
     EXPECT_EQ(command.reply(), "yes");
 }
 
+// While a host's data waits for its password check, other hosts' checks are
+// answered: the data goes on once its own check is answered, taken when the
+// password was right, and nothing else happens to it.
+TEST_F(Remote, DataWaitingForACheckGoesOnOnceWhateverOtherHostsAreAnswered) {
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const QHostAddress host(u"127.0.1.%1"_s.arg(round + 1));
+        Client command(*this, remote.处理, host);
+        Client text(*this, remote.服务器2, host);
+        std::vector<std::unique_ptr<Client>> others;
+        for (int i = 0; i < 4; ++i) {
+            others.push_back(std::make_unique<Client>(
+                *this, remote.处理, QHostAddress(u"127.0.2.%1"_s.arg(round * 4 + i + 1))));
+        }
+        const bool right = round % 2 == 0;
+        const QByteArray said = gbk(u"第%1次"_s.arg(round));
+        command.send(right ? gbk(u"10+"_s + password) : QByteArray("10+anything"));
+        text.write(said);
+        for (const auto& other : others) other->write("10+wrong");
+        EXPECT_EQ(command.reply(), right ? "yes" : "no");
+        for (const auto& other : others) EXPECT_EQ(other->reply(), "no");
+        if (right) {
+            EXPECT_TRUE(wait_for([&] { return w.state.remote_speech_text == text::from_gbk(said); }));
+        } else {
+            text.send("-");
+            EXPECT_NE(w.state.remote_speech_text, text::from_gbk(said));
+        }
+    }
+}
+
 // A raw connection to `server` from `from`, as many as a limit takes.
 std::unique_ptr<QTcpSocket> connect_from(ChunkServer& server, const QString& from) {
     auto socket = std::make_unique<QTcpSocket>();
@@ -568,28 +635,131 @@ bool refused(QTcpSocket& socket) {
 TEST_F(Remote, ConnectionsAreLimitedPerHostAndInAllOverTheFiveServers) {
     // This process holds both ends of every connection.
     if (raise_descriptor_limit() < 1400) GTEST_SKIP() << "needs 1400 descriptors";
+    constexpr int total = ConnectionLimits::default_total;
+    constexpr int unconfirmed = ConnectionLimits::default_unconfirmed_per_host;
     const std::array<ChunkServer*, 5> servers{&remote.服务器1, &remote.替换文件, &remote.处理,
                                               &remote.服务器2, &remote.服务器3};
-    std::vector<std::unique_ptr<QTcpSocket>> open;
-    const auto fill = [&](int host) {
-        for (int i = 0; i < ConnectionLimits::default_per_host; ++i)
-            open.push_back(connect_from(*servers[i % 5], u"127.0.0.%1"_s.arg(host)));
-        EXPECT_TRUE(wait_for([&] { return served.size() == static_cast<qsizetype>(open.size()); }));
+    // A confirmed host: its connections to the data servers are confirmed as they come.
+    Client confirmed(*this, remote.处理);
+    confirmed.confirm();
+    std::vector<std::unique_ptr<QTcpSocket>> kept;
+    for (int i = 0; i < 6; ++i) kept.push_back(connect_from(*servers[i % 2 == 0 ? 0 : 3], u"127.0.0.1"_s));
+    // Hosts without a password: the first holds as many as one may, the others one fewer.
+    std::vector<std::vector<std::unique_ptr<QTcpSocket>>> hosts;
+    // One at a time, so that the servers take them in the order made.
+    const auto fill = [&](int host, int count) {
+        hosts.emplace_back();
+        for (int i = 0; i < count; ++i) {
+            const qsizetype before = served.size();
+            hosts.back().push_back(connect_from(*servers[i % 5], u"127.0.0.%1"_s.arg(host)));
+            ASSERT_TRUE(wait_for([&] { return served.size() == before + 1; }));
+        }
     };
-    fill(2);
+    EXPECT_TRUE(wait_for([&] { return served.size() == 7; }));
+    fill(2, unconfirmed);
     EXPECT_TRUE(refused(*connect_from(remote.服务器2, u"127.0.0.2"_s)));
-    for (int host = 3; host < 2 + ConnectionLimits::default_total / ConnectionLimits::default_per_host; ++host)
-        fill(host);
-    ASSERT_EQ(served.size(), ConnectionLimits::default_total);
-    EXPECT_TRUE(refused(*connect_from(remote.处理, u"127.0.0.200"_s)));
+    for (int host = 3; served.size() < total; ++host)
+        fill(host, std::min<int>(unconfirmed - 1, total - served.size()));
+    ASSERT_EQ(served.size(), total);
 
-    open.front()->disconnectFromHost();
-    EXPECT_TRUE(wait_for([&] { return served.size() == ConnectionLimits::default_total - 1; }));
-    const auto newcomer = connect_from(remote.处理, u"127.0.0.200"_s);
-    EXPECT_TRUE(wait_for([&] { return served.size() == ConnectionLimits::default_total; }));
+    // A newcomer takes the place of the oldest connection of the host that holds the most.
+    const auto newcomer = connect_from(remote.处理, u"127.0.0.250"_s);
+    EXPECT_TRUE(refused(*hosts[0][0]));
+    EXPECT_TRUE(wait_for([&] { return served.size() == total; }));
     EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
-    for (auto socket = std::next(open.begin()); socket != open.end(); ++socket)
-        EXPECT_EQ((*socket)->state(), QAbstractSocket::ConnectedState);
+    // And so does a confirmed host's newcomer; its own connections stay.
+    const auto another = connect_from(remote.服务器2, u"127.0.0.1"_s);
+    EXPECT_TRUE(refused(*hosts[0][1]));
+
+    EXPECT_EQ(another->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(confirmed.open());
+    for (const auto& socket : kept) EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+    for (std::size_t host = 1; host < hosts.size(); ++host)
+        for (const auto& socket : hosts[host]) EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(confirmed.ask("11"), "0:0");
+}
+
+// The soft limit on descriptors set lower for as long as it lives.
+class LoweredDescriptorLimit {
+public:
+    explicit LoweredDescriptorLimit(rlim_t soft) {
+        ::getrlimit(RLIMIT_NOFILE, &normal_);
+        rlimit lowered = normal_;
+        lowered.rlim_cur = soft;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~LoweredDescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &normal_); }
+    LoweredDescriptorLimit(const LoweredDescriptorLimit&) = delete;
+    LoweredDescriptorLimit& operator=(const LoweredDescriptorLimit&) = delete;
+
+private:
+    rlimit normal_{};
+};
+
+// The lowest descriptor number free now: with the soft limit there, no new one can be had.
+rlim_t lowest_free_descriptor() {
+    const int probe = ::dup(0);
+    ::close(probe);
+    return static_cast<rlim_t>(probe);
+}
+
+TEST_F(Remote, APasswordIsCheckedWhenClientsHoldEveryDescriptor) {
+    Client client(*this, remote.处理);
+    QByteArray reply;
+    {
+        const LoweredDescriptorLimit exhausted(lowest_free_descriptor());
+        client.write("10+wrong");
+        reply = client.reply();
+    }
+    EXPECT_EQ(reply, "no");
+    EXPECT_EQ(client.ask(gbk(u"10+"_s + password)), "yes");
+}
+
+TEST_F(Remote, TheTotalOfConnectionsLeavesTheProgramItsDescriptors) {
+    constexpr int total = 5;
+    const rlim_t limit = ConnectionLimits::reserved_descriptors + 2 * total;
+    // Room for the servers' own descriptors and both ends of each connection.
+    if (lowest_free_descriptor() + 40 > limit) GTEST_SKIP() << "too many descriptors open already";
+    const LoweredDescriptorLimit lowered(limit);
+    ASSERT_EQ(ConnectionLimits::total_for(static_cast<long>(limit)), total);
+    RemoteControl small(playback, weather, {});
+    int accepted = 0;
+    QObject::connect(&small.服务器2, &ChunkServer::client_connected, [&] { ++accepted; });
+    std::vector<std::unique_ptr<QTcpSocket>> open;
+    for (int i = 0; i < total; ++i) {
+        open.push_back(connect_from(small.服务器2, u"127.0.0.%1"_s.arg(2 + i)));
+        ASSERT_TRUE(wait_for([&] { return accepted == i + 1; }));
+    }
+    // One more takes the place of the oldest.
+    const auto newcomer = connect_from(small.服务器2, u"127.0.0.20"_s);
+    EXPECT_TRUE(refused(*open[0]));
+    EXPECT_TRUE(wait_for([&] { return accepted == total + 1; }));
+    for (std::size_t i = 1; i < open.size(); ++i)
+        EXPECT_EQ(open[i]->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(Remote, AConnectionWithoutAPasswordMessageWithinTenSecondsIsClosed) {
+    Client confirmed(*this, remote.处理);
+    confirmed.confirm();
+    Client text(*this, remote.服务器2);
+    Client silent(*this, remote.处理, QHostAddress(u"127.0.0.2"_s));
+    Client stranger_text(*this, remote.服务器2, QHostAddress(u"127.0.0.2"_s));
+    Client guesser(*this, remote.处理, QHostAddress(u"127.0.0.3"_s));
+    EXPECT_EQ(guesser.ask("10+wrong"), "no");
+    Client early_text(*this, remote.服务器2, QHostAddress(u"127.0.0.4"_s));
+    Client late(*this, remote.处理, QHostAddress(u"127.0.0.4"_s));
+    w.scheduler.advance(RemoteControl::silent_limit_ms / 2);
+    late.confirm();
+
+    w.scheduler.advance(RemoteControl::silent_limit_ms / 2 - 1);
+    for (Client* client : {&confirmed, &text, &silent, &stranger_text, &guesser, &early_text, &late})
+        EXPECT_TRUE(client->open());
+    w.scheduler.advance(1);
+    EXPECT_TRUE(wait_for([&] { return !silent.open() && !stranger_text.open(); }));
+    for (Client* client : {&confirmed, &text, &guesser, &early_text, &late}) EXPECT_TRUE(client->open());
+    early_text.send(gbk(u"早上好"_s));
+    EXPECT_EQ(w.state.remote_speech_text, u"早上好"_s);
 }
 
 TEST_F(Remote, AConnectionNotConfirmedWithinAMinuteIsClosed) {
@@ -598,16 +768,16 @@ TEST_F(Remote, AConnectionNotConfirmedWithinAMinuteIsClosed) {
     confirmed.confirm();
     Client text(*this, remote.服务器2);
     Client stranger(*this, remote.处理, elsewhere);
-    Client stranger_text(*this, remote.服务器2, elsewhere);
+    EXPECT_EQ(stranger.ask("10+wrong"), "no");
     Client late(*this, remote.处理, QHostAddress(u"127.0.0.3"_s));
+    EXPECT_EQ(late.ask("10+wrong"), "no");
     w.scheduler.advance(RemoteControl::unconfirmed_limit_ms / 2);
     late.confirm();
 
     w.scheduler.advance(RemoteControl::unconfirmed_limit_ms / 2 - 1);
-    for (Client* client : {&confirmed, &text, &stranger, &stranger_text, &late})
-        EXPECT_TRUE(client->open());
+    for (Client* client : {&confirmed, &text, &stranger, &late}) EXPECT_TRUE(client->open());
     w.scheduler.advance(1);
-    EXPECT_TRUE(wait_for([&] { return !stranger.open() && !stranger_text.open(); }));
+    EXPECT_TRUE(wait_for([&] { return !stranger.open(); }));
 
     // Confirmed ones stay as long as they like.
     w.scheduler.advance(24 * 3600 * 1000);
@@ -688,14 +858,64 @@ TEST_F(Upload, IsWrittenOnceItsSenderHasSentNothingForASecond) {
     EXPECT_EQ(file(), "first part");
     EXPECT_EQ(reloads, 1);
 
-    // The connection stays; what it sends next is a new upload.
-    sender.send("second");
+    // The connection stays; what it sends next continues the upload, and the
+    // file is written again with all of it.
+    sender.send(" second");
     w.scheduler.advance(RemoteUploads::idle_ms);
-    EXPECT_EQ(file(), "second");
+    EXPECT_EQ(file(), "first part second");
     EXPECT_EQ(reloads, 2);
     sender.socket().disconnectFromHost();
     ASSERT_TRUE(wait_for([&] { return sender.served() == nullptr; }));
     EXPECT_EQ(reloads, 2);
+}
+
+TEST_F(Upload, AStalledUploadIsWrittenWholeOnceItsSenderHasClosed) {
+    Client sender(*this, remote.替换文件);
+    const QByteArray sent = patterned(3 << 20);
+    upload(sender, sent.left(1 << 20));
+    w.scheduler.advance(RemoteUploads::idle_ms + 200);
+    EXPECT_EQ(file(), sent.left(1 << 20));
+    upload(sender, sent.mid(1 << 20));
+    sender.socket().disconnectFromHost();
+    ASSERT_TRUE(wait_for([&] { return reloads == 2; }));
+    EXPECT_EQ(file(), sent);
+}
+
+// Whether the host is confirmed is asked at the upload's first chunk only.
+TEST_F(Upload, GoesOnWhenItsHostsConfirmedConnectionClosesMeanwhile) {
+    Client sender(*this, remote.替换文件);
+    const QByteArray sent = patterned(2 << 20);
+    upload(sender, sent.left(1000));
+    command.close();
+    upload(sender, sent.mid(1000));
+    sender.socket().disconnectFromHost();
+    ASSERT_TRUE(wait_for([&] { return reloads == 1; }));
+    EXPECT_EQ(file(), sent);
+
+    // A new connection's upload is asked about afresh.
+    Client late(*this, remote.替换文件);
+    late.socket().write("late");
+    EXPECT_TRUE(wait_for([&] { return !late.open(); }));
+    EXPECT_EQ(file(), sent);
+}
+
+TEST_F(Upload, UploadsGatheredTogetherHoldAtMostTheirShareTheNewestDropped) {
+    constexpr qint64 part = 14 << 20;
+    std::vector<std::unique_ptr<Client>> senders;
+    for (int i = 0; i < 4; ++i) {
+        senders.push_back(std::make_unique<Client>(*this, remote.替换文件));
+        upload(*senders.back(), QByteArray(part, static_cast<char>('a' + i)));
+    }
+    Client newest(*this, remote.替换文件);
+    upload(newest, QByteArray(7 << 20, 'n'));
+    ASSERT_GT(4 * part + (7 << 20) + (2 << 20), RemoteUploads::max_gathered_bytes);
+    // More from the first goes beyond the share: the newest upload goes, with its connection.
+    upload(*senders[0], QByteArray(2 << 20, 'a'));
+    EXPECT_TRUE(wait_for([&] { return !newest.open(); }));
+    for (const auto& sender : senders) EXPECT_TRUE(sender->open());
+    senders[0]->socket().disconnectFromHost();
+    ASSERT_TRUE(wait_for([&] { return reloads == 1; }, 20000));
+    EXPECT_EQ(file(), QByteArray(part + (2 << 20), 'a'));
 }
 
 enum class Break { reset, too_long, unconfirmed_host };

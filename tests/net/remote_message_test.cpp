@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"10+a+b", 10, RemoteCommand::password_check, {}},
         Case{"10.5+a", 10, RemoteCommand::password_check, QStringLiteral("a")},
         Case{"10+x", 10, RemoteCommand::password_check, QStringLiteral("x"), false, true},
+        // A password message is at most 256 bytes.
+        Case{"10+" + QByteArray(253, 'p'), 10, RemoteCommand::password_check, QString(253, u'p')},
+        Case{"10+" + QByteArray(254, 'p'), 10, RemoteCommand::password_check, {}},
+        Case{"10+" + QByteArray(1 << 20, '+'), 10, RemoteCommand::password_check, {}},
         Case{gbk("警报"), 0, RemoteCommand::none, {}, true},
         Case{gbk("警报 "), 0, RemoteCommand::none, {}},
         Case{gbk("上课铃"), 0, RemoteCommand::none, {}, false, true},

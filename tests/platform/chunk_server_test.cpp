@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,19 @@ TEST(ChunkServer, ALargeSendComesAsChunksOfAtMostOneMebibyte) {
     EXPECT_EQ(received.chunks.join(), sent);
 }
 
+TEST(ChunkServer, AShortChunkHoldsTheMemoryOfItsBytesOnly) {
+    ConnectionLimits limits;
+    ChunkServer server(QStringLiteral("处理"), 0, limits);
+    qsizetype capacity = -1;
+    QObject::connect(&server, &ChunkServer::chunk_received,
+                     [&](QTcpSocket*, const QByteArray& chunk) { capacity = chunk.capacity(); });
+    QTcpSocket client;
+    ASSERT_TRUE(connect_to(client, server.port()));
+    client.write("10+wrong");
+    ASSERT_TRUE(wait_for([&] { return capacity >= 0; }));
+    EXPECT_LT(capacity, 1024);
+}
+
 TEST(ChunkServer, APortInUseIsReportedAndTheServerTakesNothing) {
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
@@ -116,33 +130,69 @@ bool refused(QTcpSocket& client) {
     return wait_for([&] { return client.state() == QAbstractSocket::UnconnectedState; });
 }
 
-TEST(ChunkServer, ConnectionsBeyondTheSharedLimitsAreRefused) {
-    ConnectionLimits limits(2, 3);
+TEST(ChunkServer, ConnectionsBeyondTheSharedLimitsAreRefusedOrTakeAnUnconfirmedPlace) {
+    ConnectionLimits limits(3, 4, 2);
     ChunkServer first(QStringLiteral("处理"), 0, limits);
     ChunkServer second(QStringLiteral("服务器2"), 0, limits);
     Received on_first(first);
     Received on_second(second);
-    const auto accepted = [&] { return on_first.connected.size() + on_second.connected.size(); };
+    QList<QTcpSocket*> accepted;  // the servers' ends, in order
+    for (ChunkServer* server : {&first, &second}) {
+        QObject::connect(server, &ChunkServer::client_connected,
+                         [&](QTcpSocket* client) { accepted.append(client); });
+    }
+    const auto closed = [&] { return on_first.closed.size() + on_second.closed.size(); };
 
-    // Two from one host, on either server; a third from it is refused.
+    // Two unconfirmed from one host, on either server; a third from it is refused.
     const auto a1 = connect_from(first, u"127.0.0.2"_s);
     const auto a2 = connect_from(second, u"127.0.0.2"_s);
-    ASSERT_TRUE(wait_for([&] { return accepted() == 2; }));
+    ASSERT_TRUE(wait_for([&] { return accepted.size() == 2; }));
+    EXPECT_TRUE(refused(*connect_from(first, u"127.0.0.2"_s)));
+    // Once one is confirmed, the host may hold another, up to three in all.
+    limits.confirm(accepted[0]);
     const auto a3 = connect_from(first, u"127.0.0.2"_s);
-    EXPECT_TRUE(refused(*a3));
+    ASSERT_TRUE(wait_for([&] { return accepted.size() == 3; }));
+    limits.confirm(accepted[2]);
+    EXPECT_TRUE(refused(*connect_from(second, u"127.0.0.2"_s)));
 
-    // Three in all: a fourth host is refused too, until a place is free.
+    // Four in all: a newcomer takes the place of the oldest unconfirmed
+    // connection of the host that holds the most, the older one between equals.
     const auto b1 = connect_from(second, u"127.0.0.3"_s);
-    ASSERT_TRUE(wait_for([&] { return accepted() == 3; }));
+    ASSERT_TRUE(wait_for([&] { return accepted.size() == 4; }));
+    const auto b2 = connect_from(first, u"127.0.0.3"_s);
+    ASSERT_TRUE(wait_for([&] { return accepted.size() == 5 && closed() == 1; }));
+    EXPECT_TRUE(refused(*a2));
+    EXPECT_EQ(on_second.closed, QList<QTcpSocket*>({accepted[1]}));
     const auto c1 = connect_from(first, u"127.0.0.4"_s);
-    EXPECT_TRUE(refused(*c1));
-    a1->disconnectFromHost();
-    ASSERT_TRUE(wait_for([&] { return on_first.closed.size() == 1; }));
-    const auto c2 = connect_from(first, u"127.0.0.4"_s);
-    EXPECT_TRUE(wait_for([&] { return accepted() == 4; }));
-    for (const QTcpSocket* open : {a2.get(), b1.get(), c2.get()})
+    ASSERT_TRUE(wait_for([&] { return accepted.size() == 6 && closed() == 2; }));
+    EXPECT_TRUE(refused(*b1));
+    EXPECT_EQ(on_second.closed, QList<QTcpSocket*>({accepted[1], accepted[3]}));
+    const auto c2 = connect_from(first, u"127.0.0.5"_s);
+    ASSERT_TRUE(wait_for([&] { return accepted.size() == 7 && closed() == 3; }));
+    EXPECT_TRUE(refused(*b2));
+
+    // With every place confirmed, a newcomer is refused.
+    limits.confirm(accepted[5]);
+    limits.confirm(accepted[6]);
+    EXPECT_TRUE(refused(*connect_from(second, u"127.0.0.6"_s)));
+    for (const QTcpSocket* open : {a1.get(), a3.get(), c1.get(), c2.get()})
         EXPECT_EQ(open->state(), QAbstractSocket::ConnectedState);
-    EXPECT_EQ(first.host(on_first.connected.last()), QHostAddress(u"127.0.0.4"_s));
+    EXPECT_EQ(first.host(accepted[6]), QHostAddress(u"127.0.0.5"_s));
+
+    // A place given back is free again.
+    c2->disconnectFromHost();
+    ASSERT_TRUE(wait_for([&] { return closed() == 4; }));
+    const auto d1 = connect_from(second, u"127.0.0.6"_s);
+    EXPECT_TRUE(wait_for([&] { return accepted.size() == 8; }));
+}
+
+TEST(ConnectionLimits, TheTotalLeavesTheProgramItsReserveOfDescriptors) {
+    const std::pair<long, int> cases[] = {
+        {1024, 448}, {256, 64}, {1152, 512}, {1154, 512}, {1 << 20, 512},
+        {131, 1},    {100, 1},  {-1, ConnectionLimits::default_total},
+    };
+    for (const auto& [descriptors, total] : cases)
+        EXPECT_EQ(ConnectionLimits::total_for(descriptors), total) << descriptors;
 }
 
 TEST(ChunkServer, APausedClientHandsOverItsBytesAndItsClosingWhenResumed) {
