@@ -19,22 +19,28 @@ QString temporary_template(const QString& path) {
 
 }  // namespace
 
-bool write_file_atomically(const QString& path, const QByteArray& contents,
-                           unsigned new_file_mode) {
-    const QByteArray native_path = QFile::encodeName(path);
+AtomicFileWriter::AtomicFileWriter(const QString& path, unsigned new_file_mode)
+    : path_(path), new_file_mode_(new_file_mode), temporary_(temporary_template(path)) {}
+
+bool AtomicFileWriter::commit() {
+    const QByteArray native_path = QFile::encodeName(path_);
     struct stat existing {};
     const bool exists = ::stat(native_path.constData(), &existing) == 0;
-    const mode_t mode = exists ? (existing.st_mode & 07777) : static_cast<mode_t>(new_file_mode);
+    const mode_t mode = exists ? (existing.st_mode & 07777) : static_cast<mode_t>(new_file_mode_);
 
-    QTemporaryFile temporary(temporary_template(path));
-    if (!temporary.open()) return false;
-    if (temporary.write(contents) != contents.size() || !temporary.flush()) return false;
-    if (::fchmod(temporary.handle(), mode) != 0) return false;
-    if (::fsync(temporary.handle()) != 0) return false;
-    const QByteArray native_temporary = QFile::encodeName(temporary.fileName());
+    if (!temporary_.isOpen() || !temporary_.flush()) return false;
+    if (::fchmod(temporary_.handle(), mode) != 0) return false;
+    if (::fsync(temporary_.handle()) != 0) return false;
+    const QByteArray native_temporary = QFile::encodeName(temporary_.fileName());
     if (::rename(native_temporary.constData(), native_path.constData()) != 0) return false;
-    temporary.setAutoRemove(false);
+    temporary_.setAutoRemove(false);
     return true;
+}
+
+bool write_file_atomically(const QString& path, const QByteArray& contents,
+                           unsigned new_file_mode) {
+    AtomicFileWriter file(path, new_file_mode);
+    return file.open() && file.device().write(contents) == contents.size() && file.commit();
 }
 
 QString atomic_write_target(const QString& name) {

@@ -2,11 +2,11 @@
 
 #include "platform/atomic_file.h"
 #include "platform/espeak_synthesizer.h"
+#include "platform/speech_sound_folder.h"
 #include "platform/wav_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <optional>
 #include <utility>
@@ -15,7 +15,7 @@
 struct EspeakSpeechEngine::FileJob {
     QString text;
     QString path;
-    std::function<void(bool written)> done;
+    std::function<void(SpeechFile written)> done;
 };
 
 // Lives on the worker thread: synthesises the queued texts one by one and plays
@@ -23,7 +23,9 @@ struct EspeakSpeechEngine::FileJob {
 class EspeakSpeechEngine::Worker {
 public:
     explicit Worker(EspeakSpeechEngine& engine)
-        : engine_(engine), sound_dir_(QDir::tempPath() + QStringLiteral("/quelv-speech-XXXXXX")) {}
+        : engine_(engine),
+          sound_folder_(engine.files_.folder_parent.isEmpty() ? QDir::tempPath()
+                                                              : engine.files_.folder_parent) {}
 
     void run();
 
@@ -43,15 +45,17 @@ private:
     // while the program starts.
     EspeakSynthesizer& synthesizer();
     SoundClipPlayer& player();
+    SpeechFile write_sound(const QString& text, QIODevice& file,
+                           const std::function<bool()>& stopped);
     void write_file(FileJob& job);
-    void start(const Queued& queued);
+    void start(Queued& queued);
     void reading_ended(bool completed);
     void play_reading();
     void finish_playing();
 
     EspeakSpeechEngine& engine_;
     std::optional<EspeakSynthesizer> synthesizer_;
-    QTemporaryDir sound_dir_;
+    SpeechSoundFolder sound_folder_;
     Playing playing_;
     std::uint64_t clips_made_ = 0;
 };
@@ -119,13 +123,26 @@ SoundClipPlayer& EspeakSpeechEngine::Worker::player() {
     return *engine_.player_;
 }
 
+// The sound goes into the file as it comes, so that only the file grows with the
+// text, and synthesis ends where the file is full.
+SpeechFile EspeakSpeechEngine::Worker::write_sound(const QString& text, QIODevice& file,
+                                                   const std::function<bool()>& stopped) {
+    if (!synthesizer().ready()) return SpeechFile::not_written;
+    WavWriter wav(file, synthesizer().sample_rate(), engine_.files_.max_file_bytes);
+    const bool whole = synthesizer().synthesize(text, [&](std::span<const std::int16_t> samples) {
+        return wav.append(samples) && !stopped();
+    });
+    if (!(whole || wav.full()) || !wav.finish()) return SpeechFile::not_written;
+    return whole ? SpeechFile::whole_text : SpeechFile::beginning_only;
+}
+
 void EspeakSpeechEngine::Worker::write_file(FileJob& job) {
-    std::vector<std::int16_t> samples;
-    const bool spoken =
-        synthesizer().synthesize(job.text, samples, [this] { return engine_.quitting_.load(); });
-    const bool written =
-        spoken &&
-        write_file_atomically(job.path, wav_file_bytes(samples, synthesizer().sample_rate()));
+    AtomicFileWriter file(job.path);
+    SpeechFile written = SpeechFile::not_written;
+    if (file.open()) {
+        written = write_sound(job.text, file.device(), [this] { return engine_.quitting_.load(); });
+        if (written != SpeechFile::not_written && !file.commit()) written = SpeechFile::not_written;
+    }
     // Reported on the engine's own thread, which alone holds the callback from now
     // on; an engine being destroyed drops the report.
     QMetaObject::invokeMethod(
@@ -136,21 +153,25 @@ void EspeakSpeechEngine::Worker::write_file(FileJob& job) {
         Qt::QueuedConnection);
 }
 
-void EspeakSpeechEngine::Worker::start(const Queued& queued) {
-    std::vector<std::int16_t> samples;
-    const bool spoken = synthesizer().synthesize(queued.text, samples, [this, &queued] {
-        return engine_.quitting_ || queued.generation != engine_.generation_;
-    });
-    if (!spoken || samples.empty() || !sound_dir_.isValid()) return;
+void EspeakSpeechEngine::Worker::start(Queued& queued) {
+    if (!sound_folder_.valid()) return;
     const QString path =
-        sound_dir_.filePath(QString::number(++clips_made_) + QStringLiteral(".wav"));
+        sound_folder_.file(QString::number(++clips_made_) + QStringLiteral(".wav"));
     QFile file(path);
-    const QByteArray wav = wav_file_bytes(samples, synthesizer().sample_rate());
-    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size()) {
+    SpeechFile written = SpeechFile::not_written;
+    if (file.open(QIODevice::WriteOnly)) {
+        written = write_sound(queued.text, file, [this, &queued] {
+            return engine_.quitting_ || queued.generation != engine_.generation_;
+        });
+    }
+    file.close();
+    if (written == SpeechFile::not_written || file.size() <= wav_header_bytes) {
         file.remove();
         return;
     }
-    file.close();
+    if (written == SpeechFile::beginning_only && queued.cut_short) {
+        QMetaObject::invokeMethod(&engine_, std::move(queued.cut_short), Qt::QueuedConnection);
+    }
     playing_ = {0, queued.text, queued.generation, path, queued.readings};
     play_reading();
 }
@@ -180,8 +201,9 @@ void EspeakSpeechEngine::Worker::finish_playing() {
     playing_ = {};
 }
 
-EspeakSpeechEngine::EspeakSpeechEngine(const SoundClipPlayer::Options& audio_options)
-    : audio_options_(audio_options) {
+EspeakSpeechEngine::EspeakSpeechEngine(const SoundClipPlayer::Options& audio_options,
+                                       SpeechFileLimits files)
+    : audio_options_(audio_options), files_(std::move(files)) {
     thread_ = std::thread([this] { Worker(*this).run(); });
 }
 
@@ -196,17 +218,18 @@ EspeakSpeechEngine::~EspeakSpeechEngine() {
 
 void EspeakSpeechEngine::speak(const QString& text) { speak_repeatedly(text, 1); }
 
-void EspeakSpeechEngine::speak_repeatedly(const QString& text, int times) {
+void EspeakSpeechEngine::speak_repeatedly(const QString& text, int times,
+                                          std::function<void()> cut_short) {
     if (times < 1) return;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({text, generation_, times});
+        queue_.push_back({text, generation_, times, std::move(cut_short)});
     }
     wakeup_.notify_one();
 }
 
 void EspeakSpeechEngine::speak_to_file(const QString& text, const QString& wav_path,
-                                       std::function<void(bool written)> done) {
+                                       std::function<void(SpeechFile written)> done) {
     {
         std::lock_guard lock(mutex_);
         file_jobs_.push_back({text, wav_path, std::move(done)});

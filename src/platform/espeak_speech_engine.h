@@ -16,19 +16,29 @@
 
 class EspeakSynthesizer;
 
+// Where the engine keeps the sound it plays, and how large a sound file may grow.
+struct SpeechFileLimits {
+    // Holds the engine's own folder (SpeechSoundFolder); empty: the temporary folder.
+    QString folder_parent;
+    // 200 MiB: some 79 minutes of speech at espeak-ng's 22,050 samples a second.
+    std::int64_t max_file_bytes = 200 * 1024 * 1024;
+};
+
 // The speech engine on espeak-ng. One worker thread owns the synthesizer and the
 // sound output; the calls only hand it work.
 class EspeakSpeechEngine : public QObject, public SpeechEngine {
     Q_OBJECT
 public:
     // audio_options: mpv options of the sound output; tests pass ao=null.
-    explicit EspeakSpeechEngine(const SoundClipPlayer::Options& audio_options = {});
+    explicit EspeakSpeechEngine(const SoundClipPlayer::Options& audio_options = {},
+                                SpeechFileLimits files = {});
     ~EspeakSpeechEngine() override;
 
     void speak(const QString& text) override;
-    void speak_repeatedly(const QString& text, int times) override;
+    void speak_repeatedly(const QString& text, int times,
+                          std::function<void()> cut_short = {}) override;
     void speak_to_file(const QString& text, const QString& wav_path,
-                       std::function<void(bool written)> done) override;
+                       std::function<void(SpeechFile written)> done) override;
     void stop() override;
     void reset() override;
 
@@ -42,6 +52,7 @@ private:
         QString text;
         std::uint64_t generation;
         int readings;
+        std::function<void()> cut_short;
     };
     struct FileJob;
     class Worker;
@@ -55,6 +66,7 @@ private:
     std::atomic<std::uint64_t> generation_{0};
     std::atomic<bool> quitting_{false};
     const SoundClipPlayer::Options audio_options_;
+    const SpeechFileLimits files_;
     std::unique_ptr<SoundClipPlayer> player_;  // made and used on the worker
     std::thread thread_;
 };

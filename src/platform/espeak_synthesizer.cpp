@@ -18,8 +18,7 @@ namespace {
 constexpr char mandarin_voice[] = "cmn-latn-pinyin";
 
 struct Collector {
-    std::vector<std::int16_t>* samples;
-    const std::function<bool()>* cancelled;
+    const EspeakSynthesizer::Sink* sink;
     bool aborted = false;
 };
 
@@ -41,8 +40,8 @@ SharedEngine& shared_engine() {
 int collect_samples(short* wav, int count, espeak_EVENT*) {
     Collector* collector = shared_engine().collector;
     if (!collector) return 0;
-    if (wav && count > 0) collector->samples->insert(collector->samples->end(), wav, wav + count);
-    if (*collector->cancelled && (*collector->cancelled)()) {
+    const std::span<const std::int16_t> samples(wav, wav && count > 0 ? count : 0);
+    if (!(*collector->sink)(samples)) {
         collector->aborted = true;
         return 1;
     }
@@ -96,13 +95,12 @@ EspeakSynthesizer::EspeakSynthesizer() {
     sample_rate_ = engine.sample_rate;
 }
 
-bool EspeakSynthesizer::synthesize(const QString& text, std::vector<std::int16_t>& samples,
-                                   const std::function<bool()>& cancelled) {
+bool EspeakSynthesizer::synthesize(const QString& text, const Sink& sink) {
     if (!ready()) return false;
     const QByteArray utf8 = text.toUtf8();
     SharedEngine& engine = shared_engine();
     std::lock_guard lock(engine.mutex);
-    Collector collector{&samples, &cancelled};
+    Collector collector{&sink};
     engine.collector = &collector;
     const espeak_ng_STATUS status =
         espeak_ng_Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0,

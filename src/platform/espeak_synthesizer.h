@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <span>
 
 // Mandarin text-to-speech through espeak-ng, giving 16-bit mono samples.
 // espeak-ng keeps one engine per process and is not thread-safe: every instance
@@ -19,10 +19,14 @@ public:
     bool ready() const { return sample_rate_ > 0; }
     int sample_rate() const { return sample_rate_; }
 
-    // Appends the spoken text to `samples`. `cancelled` is asked after every chunk
-    // of sound; returns false when it answered true or synthesis failed.
-    bool synthesize(const QString& text, std::vector<std::int16_t>& samples,
-                    const std::function<bool()>& cancelled = {});
+    // Gets each piece of sound as it comes (possibly none at all) and answers
+    // whether to go on.
+    using Sink = std::function<bool(std::span<const std::int16_t> samples)>;
+
+    // Speaks the text into `sink` piece by piece: nothing here grows with the text.
+    // True when the whole text was spoken; false when the sink answered false or
+    // synthesis failed.
+    bool synthesize(const QString& text, const Sink& sink);
 
     // What the voice makes of the text, as IPA, one clause a line.
     QString phonemes(const QString& text);

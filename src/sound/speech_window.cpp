@@ -19,6 +19,9 @@
 namespace {
 
 const QString save_title = QStringLiteral("保存语音,以便播放");
+// The sound file reached its largest size: the rest of the text is not read.
+const QString spoken_in_part = QStringLiteral("文本太长，只播诵前面的部分！");
+const QString saved_in_part = QStringLiteral("文本太长，只保存了前面的部分！");
 
 // Written and playable: the player must be able to ring it as "语音朗读".
 bool plays(const QString& path) { return text::to_decimal(probe_media_duration(path)) > 0; }
@@ -69,7 +72,11 @@ void SpeechWindow::speak_typed_text() {
     const int repeats = text::to_number(ui.编辑框2->text());
     const QString spoken = ui.编辑框1->toPlainText();
     SpeechEngine* engine = main_.state().speech_engine.get();
-    if (engine && repeats > 0) engine->speak_repeatedly(spoken, repeats);
+    if (engine && repeats > 0) {
+        engine->speak_repeatedly(spoken, repeats, [window = QPointer<SpeechWindow>(this)] {
+            if (window) window->main_.services().message_boxes.warning(window, spoken_in_part);
+        });
+    }
     ui.按钮5->setEnabled(true);
 }
 
@@ -79,16 +86,18 @@ void SpeechWindow::save_speech_file() {
     if (spoken.isEmpty() || !engine) return;
     const QString path = speech_file_path(main_.state().base_dir);
     // The answer comes after the file is written; by then this window may be gone.
-    engine->speak_to_file(
-        spoken, path,
-        [window = QPointer<QWidget>(this), main = QPointer<MainWindow>(&main_),
-         path](bool written) {
-            if (!main) return;
-            const bool saved = written && plays(path);
-            main->services().message_boxes.message(
-                window ? window.data() : main.data(), save_title,
-                saved ? QStringLiteral("保存成功!") : QStringLiteral("对不起，语音没有保存成功！"));
-        });
+    engine->speak_to_file(spoken, path,
+                          [window = QPointer<QWidget>(this), main = QPointer<MainWindow>(&main_),
+                           path](SpeechFile written) {
+                              if (!main) return;
+                              const bool saved = written != SpeechFile::not_written && plays(path);
+                              main->services().message_boxes.message(
+                                  window ? window.data() : main.data(), save_title,
+                                  !saved ? QStringLiteral("对不起，语音没有保存成功！")
+                                  : written == SpeechFile::beginning_only
+                                      ? saved_in_part
+                                      : QStringLiteral("保存成功!"));
+                          });
 }
 
 void SpeechWindow::speak_forecast() {

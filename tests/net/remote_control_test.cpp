@@ -42,10 +42,10 @@ using namespace Qt::StringLiterals;
 class RecordingSpeech final : public SpeechEngine {
 public:
     void speak(const QString& text) override { spoken.append(text); }
-    void speak_repeatedly(const QString& text, int times) override {
+    void speak_repeatedly(const QString& text, int times, std::function<void()>) override {
         for (int i = 0; i < times; ++i) spoken.append(text);
     }
-    void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
+    void speak_to_file(const QString&, const QString&, std::function<void(SpeechFile)>) override {}
     void stop() override { spoken.append(u"<stop>"_s); }
     void reset() override {}
     QStringList spoken;

@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QStringList>
 #include <QThread>
@@ -40,6 +42,11 @@ const QString sentence = QStringLiteral("今天天气晴，最高气温十五度
 // Some twenty seconds of speech, so it is still sounding when a test acts on it.
 const QString long_text =
     QStringLiteral("下面开始播报天气预报：晴转多云，北风三到四级。").repeated(5);
+// 100 KB of UTF-8: well over an hour of speech, a WAV of some 650 MB.
+const QString very_long_text =
+    QStringLiteral("下面开始播报天气预报：晴转多云，北风三到四级。").repeated(1500);
+// A sound file of some 23 seconds, far less than the very long text needs.
+constexpr std::int64_t small_file_limit = 1'000'000;
 
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
     QDeadlineTimer deadline(limit);
@@ -52,12 +59,16 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
     return true;
 }
 
-// speak_to_file, waited for: whether the engine reported the file written.
-bool write_speech(SpeechEngine& engine, const QString& text, const QString& path) {
+// speak_to_file, waited for: how the engine reported the file written.
+SpeechFile write_speech(SpeechEngine& engine, const QString& text, const QString& path) {
     // Shared: a report that comes after the wait gave up finds it still there.
-    auto written = std::make_shared<std::optional<bool>>();
-    engine.speak_to_file(text, path, [written](bool ok) { *written = ok; });
-    return wait_until([&] { return written->has_value(); }) && **written;
+    auto written = std::make_shared<std::optional<SpeechFile>>();
+    engine.speak_to_file(text, path, [written](SpeechFile outcome) { *written = outcome; });
+    if (!wait_until([&] { return written->has_value(); })) {
+        ADD_FAILURE() << "the file was never reported";
+        return SpeechFile::not_written;
+    }
+    return **written;
 }
 
 // The texts as the engine reports them, collected on the test's thread.
@@ -148,6 +159,37 @@ MpvPlayback play_in_mpv(const QString& path) {
     }
 }
 
+// The engine's sound files under `parent`, by path relative to it.
+QStringList sound_files(const QString& parent) {
+    QStringList files;
+    QDirIterator it(parent, {QStringLiteral("*.wav")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << QDir(parent).relativeFilePath(it.next());
+    return files;
+}
+
+// A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
+std::int64_t status_kib(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field) && line.at(qstrlen(field)) == ':')
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// How far the process's resident memory rose above where it was while `run`
+// ran, in bytes; empty where the kernel cannot reset the peak it keeps.
+std::optional<std::int64_t> peak_growth(const std::function<void()>& run) {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1 || !clear.flush()) return {};
+    clear.close();
+    const std::int64_t before = status_kib("VmRSS");
+    run();
+    const std::int64_t peak = status_kib("VmHWM");
+    if (before < 0 || peak < 0) return {};
+    return (peak - before) * 1024;
+}
+
 }  // namespace
 
 TEST(SpeechEngine, SpeaksChineseIntoAWavFileThatPlays) {
@@ -167,7 +209,7 @@ TEST(SpeechEngine, SpeaksChineseIntoAWavFileThatPlays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         const QString path = dir.file(QStringLiteral("语音.wav"));
-        ASSERT_TRUE(write_speech(engine, c.text, path));
+        ASSERT_EQ(write_speech(engine, c.text, path), SpeechFile::whole_text);
         const QByteArray bytes = dir.read(QStringLiteral("语音.wav"));
         const WavHeader header = parse_wav(bytes);
         EXPECT_TRUE(header.riff);
@@ -196,7 +238,7 @@ TEST(SpeechEngine, WritingTheFileReplacesWholeOrNotAtAll) {
     const QString path = dir.file(QStringLiteral("语音.wav"));
     dir.write(QStringLiteral("语音.wav"), QByteArray(100000, 'x'));
 
-    ASSERT_TRUE(write_speech(engine, sentence, path));
+    ASSERT_EQ(write_speech(engine, sentence, path), SpeechFile::whole_text);
     const QByteArray bytes = dir.read(QStringLiteral("语音.wav"));
     EXPECT_TRUE(parse_wav(bytes).riff);
     EXPECT_FALSE(bytes.contains("xxxx"));
@@ -204,9 +246,10 @@ TEST(SpeechEngine, WritingTheFileReplacesWholeOrNotAtAll) {
               QStringList{QStringLiteral("语音.wav")});
 
     // A folder that is not there: reported, and the engine goes on.
-    EXPECT_FALSE(write_speech(engine, sentence, dir.file(QStringLiteral("没有/语音.wav"))));
+    EXPECT_EQ(write_speech(engine, sentence, dir.file(QStringLiteral("没有/语音.wav"))),
+              SpeechFile::not_written);
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("没有"))));
-    EXPECT_TRUE(write_speech(engine, sentence, path));
+    EXPECT_EQ(write_speech(engine, sentence, path), SpeechFile::whole_text);
 }
 
 TEST(SpeechEngine, SpeakReturnsAtOnceAndTextsAreSpokenInOrder) {
@@ -286,7 +329,8 @@ TEST(SpeechEngine, WritingAFileDoesNotWaitForTheSpeechQueue) {
     ASSERT_TRUE(wait_until([&] { return !heard.speaking.isEmpty(); }));
 
     TempDir dir;
-    EXPECT_TRUE(write_speech(engine, sentence, dir.file(QStringLiteral("语音.wav"))));
+    EXPECT_EQ(write_speech(engine, sentence, dir.file(QStringLiteral("语音.wav"))),
+              SpeechFile::whole_text);
     EXPECT_EQ(finished, 0);
 }
 
@@ -310,10 +354,10 @@ TEST(SpeechEngine, WritingAFileReturnsAtOnceAndReportsOnTheCallersThread) {
 
     TempDir dir;
     const QString path = dir.file(QStringLiteral("语音.wav"));
-    std::optional<bool> written;
+    std::optional<SpeechFile> written;
     QThread* reported_on = nullptr;
-    engine.speak_to_file(sentence, path, [&](bool ok) {
-        written = ok;
+    engine.speak_to_file(sentence, path, [&](SpeechFile outcome) {
+        written = outcome;
         reported_on = QThread::currentThread();
     });
     EXPECT_FALSE(written.has_value());
@@ -321,7 +365,7 @@ TEST(SpeechEngine, WritingAFileReturnsAtOnceAndReportsOnTheCallersThread) {
     release_worker.release();
 
     ASSERT_TRUE(wait_until([&] { return written.has_value(); }));
-    EXPECT_TRUE(*written);
+    EXPECT_EQ(*written, SpeechFile::whole_text);
     EXPECT_EQ(reported_on, QThread::currentThread());
     EXPECT_TRUE(parse_wav(dir.read(QStringLiteral("语音.wav"))).riff);
 }
@@ -372,7 +416,7 @@ TEST(SpeechEngine, DestroyingABusyEngineEndsCleanly) {
         bool reported = false;
         if (moment == Moment::writing_a_file) {
             engine->speak_to_file(long_text, dir.file(QStringLiteral("语音.wav")),
-                                  [&reported](bool) { reported = true; });
+                                  [&reported](SpeechFile) { reported = true; });
         }
         engine.reset();
         QCoreApplication::processEvents();
@@ -384,5 +428,137 @@ TEST(SpeechEngine, DestroyingABusyEngineEndsCleanly) {
 TEST(SpeechEngine, FactoryMakesAWorkingEngine) {
     std::unique_ptr<SpeechEngine> engine = make_speech_engine();
     TempDir dir;
-    EXPECT_TRUE(write_speech(*engine, sentence, dir.file(QStringLiteral("语音.wav"))));
+    EXPECT_EQ(write_speech(*engine, sentence, dir.file(QStringLiteral("语音.wav"))),
+              SpeechFile::whole_text);
+}
+
+// The sound of a text too long for the largest file is written up to that size
+// and ends there: the file is whole, plays, and says it holds the beginning only.
+TEST(SpeechEngine, AFileOfATextTooLongStopsAtTheLargestSize) {
+    TempDir dir;
+    EspeakSpeechEngine engine(null_audio, {dir.path(), small_file_limit});
+    const QString path = dir.file(QStringLiteral("语音.wav"));
+    ASSERT_EQ(write_speech(engine, very_long_text, path), SpeechFile::beginning_only);
+    const QByteArray bytes = dir.read(QStringLiteral("语音.wav"));
+    const WavHeader header = parse_wav(bytes);
+    EXPECT_TRUE(header.riff);
+    EXPECT_EQ(header.data_offset + header.data_size, bytes.size());
+    EXPECT_LE(bytes.size(), small_file_limit);
+    // Cut at the size itself, not a whole piece of sound earlier.
+    EXPECT_GE(bytes.size(), small_file_limit - 2);
+    EXPECT_GT(peak_of(bytes, header), 3000);
+    const MpvPlayback playback = play_in_mpv(path);
+    EXPECT_NEAR(playback.duration, double(header.data_size) / header.byte_rate, 0.1);
+    EXPECT_TRUE(playback.played_to_end);
+
+    // Only that text was cut: the engine goes on with the next.
+    EXPECT_EQ(write_speech(engine, sentence, path), SpeechFile::whole_text);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("语音.wav")});
+}
+
+// Spoken, such a text is read up to the largest file, and the caller hears of it
+// on its own thread, once for all its readings; a text that fits is not reported.
+TEST(SpeechEngine, ASpokenTextTooLongIsReadUpToTheLargestSizeAndReported) {
+    TempDir dir;
+    EspeakSpeechEngine engine(null_audio, {dir.path(), small_file_limit});
+    Heard heard(engine);
+    QStringList cut;
+    QThread* reported_on = nullptr;
+    const auto report = [&](const QString& which) {
+        return [&, which] {
+            cut << which;
+            reported_on = QThread::currentThread();
+        };
+    };
+    engine.speak_repeatedly(sentence, 1, report(QStringLiteral("fits")));
+    engine.speak_repeatedly(very_long_text, 2, report(QStringLiteral("too long")));
+    ASSERT_TRUE(wait_until([&] { return heard.speaking.contains(very_long_text); }));
+    ASSERT_TRUE(wait_until([&] { return !cut.isEmpty(); }));
+    EXPECT_EQ(cut, QStringList{QStringLiteral("too long")});
+    EXPECT_EQ(reported_on, QThread::currentThread());
+    EXPECT_EQ(heard.spoken, QStringList{sentence});
+
+    const QStringList files = sound_files(dir.path());
+    ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    const qint64 size = QFileInfo(dir.file(files[0])).size();
+    EXPECT_LE(size, small_file_limit);
+    EXPECT_GE(size, small_file_limit - 2);
+    engine.stop();
+}
+
+// The sound being played is kept in a folder of the engine's own, which a second
+// engine (a second copy of the program) leaves alone and which goes with its engine.
+TEST(SpeechEngine, TheSoundIsKeptInAFolderOfTheEnginesOwn) {
+    TempDir parent;
+    const auto own_folders = [&] {
+        return QDir(parent.path())
+            .entryList({QStringLiteral("quelv-spoken-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    auto first = std::make_unique<EspeakSpeechEngine>(null_audio, SpeechFileLimits{parent.path()});
+    Heard heard_first(*first);
+    first->speak(long_text);
+    ASSERT_TRUE(wait_until([&] { return !heard_first.speaking.isEmpty(); }));
+    const QStringList first_folder = own_folders();
+    ASSERT_EQ(first_folder.size(), 1);
+    EXPECT_EQ(sound_files(parent.path()), QStringList{first_folder[0] + QStringLiteral("/1.wav")});
+    EXPECT_EQ(QFileInfo(parent.file(first_folder[0])).permissions() & 0x0077, 0)
+        << "others may look inside";
+
+    auto second = std::make_unique<EspeakSpeechEngine>(null_audio, SpeechFileLimits{parent.path()});
+    Heard heard_second(*second);
+    second->speak(long_text);
+    ASSERT_TRUE(wait_until([&] { return !heard_second.speaking.isEmpty(); }));
+    EXPECT_EQ(own_folders().size(), 2);
+    EXPECT_EQ(sound_files(parent.path()).size(), 2);
+    EXPECT_TRUE(QFile::exists(parent.file(first_folder[0] + QStringLiteral("/1.wav"))));
+
+    first.reset();
+    const QStringList left = own_folders();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_NE(left[0], first_folder[0]);
+    second.reset();
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{});
+}
+
+// Nothing grows with the text: synthesising some twenty minutes of speech (a WAV of
+// 52 MB) leaves the resident memory about where it was, written to a file or spoken.
+TEST(SpeechEngine, MemoryDoesNotGrowWithTheText) {
+    const QString text =
+        QStringLiteral("下面开始播报天气预报：晴转多云，北风三到四级。").repeated(200);
+    // Under a third of the WAV: sound held in memory even once passes it.
+    constexpr std::int64_t bound = 16 << 20;
+    TempDir dir;
+    TempDir sounds;
+    EspeakSpeechEngine engine(null_audio, {sounds.path()});
+    Heard heard(engine);
+    // The libraries and the sound output are loaded before measuring.
+    ASSERT_EQ(write_speech(engine, sentence, dir.file(QStringLiteral("a.wav"))),
+              SpeechFile::whole_text);
+    engine.speak(sentence);
+    ASSERT_TRUE(wait_until([&] { return heard.speaking.size() == 1; }));
+    engine.stop();
+
+    for (const bool to_file : {true, false}) {
+        SCOPED_TRACE(to_file ? "written to a file" : "spoken");
+        qint64 wav_size = 0;
+        const std::optional<std::int64_t> growth = peak_growth([&] {
+            if (to_file) {
+                const QString path = dir.file(QStringLiteral("语音.wav"));
+                ASSERT_EQ(write_speech(engine, text, path), SpeechFile::whole_text);
+                wav_size = QFileInfo(path).size();
+            } else {
+                engine.speak(text);
+                ASSERT_TRUE(wait_until([&] { return heard.speaking.contains(text); }));
+                const QStringList files = sound_files(sounds.path());
+                ASSERT_EQ(files.size(), 1);
+                wav_size = QFileInfo(sounds.file(files[0])).size();
+                engine.stop();
+            }
+        });
+        if (!growth) GTEST_SKIP() << "the kernel cannot reset the peak resident memory";
+        EXPECT_GT(wav_size, 3 * bound);
+        EXPECT_LT(*growth, bound) << "the WAV has " << wav_size << " bytes";
+    }
 }

@@ -16,8 +16,8 @@ class CountingSpeech final : public SpeechEngine {
 public:
     explicit CountingSpeech(int& stops) : stops_(stops) {}
     void speak(const QString&) override {}
-    void speak_repeatedly(const QString&, int) override {}
-    void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
+    void speak_repeatedly(const QString&, int, std::function<void()>) override {}
+    void speak_to_file(const QString&, const QString&, std::function<void(SpeechFile)>) override {}
     void stop() override { ++stops_; }
     void reset() override {}
 

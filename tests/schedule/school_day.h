@@ -35,8 +35,10 @@ public:
         speaking_ = true;
         note_("speak");
     }
-    void speak_repeatedly(const QString& text, int) override { speak(text); }
-    void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
+    void speak_repeatedly(const QString& text, int, std::function<void()>) override {
+        speak(text);
+    }
+    void speak_to_file(const QString&, const QString&, std::function<void(SpeechFile)>) override {}
     void stop() override {
         if (speaking_) note_("hush");
         speaking_ = false;

@@ -46,6 +46,9 @@ protected:
                                                   const QString& text) {
             messages.push_back({title, text, parent});
         };
+        w.services.message_boxes.warning = [this](QWidget* parent, const QString& text) {
+            messages.push_back({QStringLiteral("<warning>"), text, parent});
+        };
         w.services.file_dialogs.open = [this](QWidget*, const FileDialogRequest& request) {
             requests << request;
             return open_answer;
@@ -132,8 +135,14 @@ TEST_F(SpeechWindowTest, EachOpeningStartsFromTheDefinitionAndTheMainWindowStays
 // reads it again after each reading, so no count holds the window up.
 TEST_F(SpeechWindowTest, TheCountSaysHowOftenTheTextIsRead) {
     const std::pair<const char*, int> cases[] = {
-        {"3", 3},   {"2.9", 2}, {"20000000", 20000000}, {"2147483647", 2147483647},
-        {"0", 0},   {"abc", 0}, {"-2", 0},              {"", 0},
+        {"3", 3},
+        {"2.9", 2},
+        {"20000000", 20000000},
+        {"2147483647", 2147483647},
+        {"0", 0},
+        {"abc", 0},
+        {"-2", 0},
+        {"", 0},
         {"99999999999", 2147483647},
     };
     for (const auto& [count, times] : cases) {
@@ -225,6 +234,39 @@ TEST_F(SpeechWindowTest, SavingSaysSavedOnlyOnceAFileThatPlaysIsWritten) {
     EXPECT_EQ(messages[0].text, "保存成功!");
     EXPECT_EQ(messages[0].parent, &window);
     EXPECT_FALSE(probe_media_duration(w.base.file(speech_file)).isEmpty());
+}
+
+// The engine reports a text too long for the largest sound file; the window says
+// so while it is open, and nothing is shown once it has closed.
+TEST_F(SpeechWindowTest, ATextSpokenOnlyInPartIsSaidSo) {
+    SpeechWindow& window = open_with(QStringLiteral("请到操场集合"));
+    window.ui.按钮2->click();
+    ASSERT_EQ(speech().cut_short.size(), 1);
+    speech().cut_short.takeFirst()();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "<warning>");
+    EXPECT_EQ(messages[0].text, "文本太长，只播诵前面的部分！");
+    EXPECT_EQ(messages[0].parent, &window);
+
+    messages.clear();
+    window.ui.按钮2->click();
+    window.close();
+    delete_closed_windows();
+    ASSERT_EQ(speech().cut_short.size(), 1);
+    speech().cut_short.takeFirst()();
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SpeechWindowTest, AFileSavedOnlyInPartIsSaidSo) {
+    SpeechWindow& window = open();
+    load(window, text::to_gbk(QStringLiteral("下午两点开会")));
+    speech().file_outcome = SpeechFile::beginning_only;
+    window.ui.按钮6->click();
+    speech().write_files();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "保存语音,以便播放");
+    EXPECT_EQ(messages[0].text, "文本太长，只保存了前面的部分！");
+    EXPECT_EQ(messages[0].parent, &window);
 }
 
 TEST_F(SpeechWindowTest, SavingAnEmptyTextDoesNothing) {
@@ -420,4 +462,57 @@ TEST(SpeechWindowOnEspeak, AnyCountIsReadUntilStopped) {
             delete_closed_windows();
         }
     }
+}
+
+// The real engine with a small largest sound file: a long loaded text is saved and
+// spoken up to that size, and the window says so each time.
+TEST(SpeechWindowOnEspeak, ALongTextIsSavedAndSpokenUpToTheLargestFile) {
+    if (!EspeakSynthesizer().ready()) GTEST_SKIP() << "espeak-ng or its Mandarin voice is missing";
+    constexpr std::int64_t limit = 1'000'000;
+    TestWindow w;
+    auto owned = std::make_unique<EspeakSpeechEngine>(
+        SoundClipPlayer::Options{
+            {"ao", "null"}, {"audio-buffer", "0.02"}, {"ao-null-buffer", "0.02"}},
+        SpeechFileLimits{w.base.path(), limit});
+    EspeakSpeechEngine& engine = *owned;
+    w.state.speech_engine = std::move(owned);
+    QStringList speaking;
+    QObject receiver;
+    QObject::connect(&engine, &EspeakSpeechEngine::speaking, &receiver,
+                     [&](const QString& text) { speaking << text; });
+    QStringList messages;
+    w.services.message_boxes.message = [&](QWidget*, const QString&, const QString& text) {
+        messages << text;
+    };
+    w.services.message_boxes.warning = [&](QWidget*, const QString& text) { messages << text; };
+    // 100 KB of GBK: far more than the file holds.
+    const QString long_text = QStringLiteral("同学们请注意，下午两点在操场集合。").repeated(3000);
+    w.base.write(QStringLiteral("通知.txt"), text::to_gbk(long_text));
+    w.services.file_dialogs.open = [&](QWidget*, const FileDialogRequest&) {
+        return w.base.file(QStringLiteral("通知.txt"));
+    };
+    QDir(w.base.path()).mkdir(QStringLiteral("铃声"));
+    WeatherSession weather(w.window);
+    wire_speech_window(weather);
+    w.window.ui.按钮6->click();
+    auto* window = w.window.findChild<SpeechWindow*>();
+    ASSERT_NE(window, nullptr);
+    window->ui.按钮1->click();
+    ASSERT_EQ(window->ui.编辑框1->toPlainText(), long_text);
+
+    window->ui.按钮6->click();
+    ASSERT_TRUE(wait_for([&] { return !messages.isEmpty(); }, 30000));
+    EXPECT_EQ(messages, QStringList{"文本太长，只保存了前面的部分！"});
+    const QFileInfo saved(w.base.file(speech_file));
+    EXPECT_LE(saved.size(), limit);
+    EXPECT_GT(saved.size(), limit * 9 / 10);
+    EXPECT_NEAR(text::to_decimal(probe_media_duration(saved.filePath())),
+                double(saved.size() - 44) / (2 * 22050), 0.1);
+
+    messages.clear();
+    window->ui.按钮2->click();
+    ASSERT_TRUE(wait_for([&] { return !messages.isEmpty(); }, 30000));
+    EXPECT_EQ(messages, QStringList{"文本太长，只播诵前面的部分！"});
+    ASSERT_TRUE(wait_for([&] { return speaking.contains(long_text); }, 30000));
+    window->close();
 }

@@ -27,8 +27,8 @@ class CountingSpeech final : public SpeechEngine {
 public:
     int stops = 0;
     void speak(const QString&) override {}
-    void speak_repeatedly(const QString&, int) override {}
-    void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
+    void speak_repeatedly(const QString&, int, std::function<void()>) override {}
+    void speak_to_file(const QString&, const QString&, std::function<void(SpeechFile)>) override {}
     void stop() override { ++stops; }
     void reset() override {}
 };

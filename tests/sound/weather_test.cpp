@@ -89,8 +89,8 @@ private:
 class RecordingSpeech final : public SpeechEngine {
 public:
     void speak(const QString& text) override { calls.append(QStringLiteral("speak:") + text); }
-    void speak_repeatedly(const QString&, int) override {}
-    void speak_to_file(const QString&, const QString&, std::function<void(bool)>) override {}
+    void speak_repeatedly(const QString&, int, std::function<void()>) override {}
+    void speak_to_file(const QString&, const QString&, std::function<void(SpeechFile)>) override {}
     void stop() override { calls.append(QStringLiteral("stop")); }
     void reset() override {}
     QStringList calls;
