@@ -57,10 +57,9 @@ QString system_database_path(MainWindow& window) {
 
 namespace {
 
-// An Access file found at `path` is converted first, after removing what a
-// killed conversion left.
+// An Access file found at `path` is converted first. What a killed conversion
+// left is the start-up's to remove: here it may be another copy's conversion.
 void convert_access_file(const PlatformServices& services, const QString& path) {
-    remove_import_leftovers(path);
     if (is_access_file(path))
         import_access_database(services.access_converter, path,
                                services.install.database_password);

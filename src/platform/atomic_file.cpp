@@ -11,13 +11,15 @@
 
 namespace {
 
-// Hidden, beside the file, and named after it.
-QString temporary_template(const QString& path) {
-    const QFileInfo file(path);
-    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".XXXXXX");
-}
+const QString temporary_mark = QStringLiteral(".quelv-");
 
 }  // namespace
+
+QString temporary_file_template(const QString& path) {
+    const QFileInfo file(path);
+    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + temporary_mark +
+           QStringLiteral("XXXXXX");
+}
 
 bool write_file_atomically(const QString& path, const QByteArray& contents,
                            unsigned new_file_mode) {
@@ -26,7 +28,7 @@ bool write_file_atomically(const QString& path, const QByteArray& contents,
     const bool exists = ::stat(native_path.constData(), &existing) == 0;
     const mode_t mode = exists ? (existing.st_mode & 07777) : static_cast<mode_t>(new_file_mode);
 
-    QTemporaryFile temporary(temporary_template(path));
+    QTemporaryFile temporary(temporary_file_template(path));
     if (!temporary.open()) return false;
     if (temporary.write(contents) != contents.size() || !temporary.flush()) return false;
     if (::fchmod(temporary.handle(), mode) != 0) return false;
@@ -38,7 +40,8 @@ bool write_file_atomically(const QString& path, const QByteArray& contents,
 }
 
 QString atomic_write_target(const QString& name) {
-    static const QRegularExpression temporary(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression temporary(QStringLiteral("^\\.(.+)%1[A-Za-z0-9]{6}$")
+                                                  .arg(QRegularExpression::escape(temporary_mark)));
     const QRegularExpressionMatch match = temporary.match(name);
     return match.hasMatch() ? match.captured(1) : QString();
 }

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -370,17 +369,19 @@ TEST(DatabaseLoading, AccessFilesThatDoNotReadWholeShowTheMessage) {
     }
 }
 
-TEST(DatabaseLoading, WhatAKilledConversionLeftIsRemoved) {
+// Opening sys.mdb, at a start or a reload, converts an Access file and leaves
+// every file beside it alone: a temporary there may be another copy's conversion
+// under way (the start-up sweep removes them once it knows it is the only copy).
+TEST(DatabaseLoading, OpeningTheDatabaseLeavesTheFilesBesideIt) {
     Program program;
     program.use_access_fixture("sys-v2000.mdb");
-    // A temporary file as the conversion names it, and its journal.
-    QTemporaryFile killed(program.dir.file(QStringLiteral(".sys.mdb.XXXXXX")));
-    ASSERT_TRUE(killed.open());
-    killed.setAutoRemove(false);
-    const QString leftover = QFileInfo(killed.fileName()).fileName();
-    program.dir.write(leftover + QStringLiteral("-journal"), "journal");
-    const QStringList others{QStringLiteral(".sys.mdb.abc1234"), QStringLiteral(".week.ini.abc123"),
-                             QStringLiteral("sys.mdb.abc123"), QStringLiteral(".sys.mdb.abc123.bak")};
+    const QStringList others{QStringLiteral(".sys.mdb.quelv-abc123"),
+                             QStringLiteral(".sys.mdb.quelv-abc123-journal"),
+                             QStringLiteral(".sys.mdb.abc123"),
+                             QStringLiteral(".sys.mdb.abc123-journal"),
+                             QStringLiteral(".sys.mdb.backup"),
+                             QStringLiteral(".week.ini.abc123"),
+                             QStringLiteral("sys.mdb.abc123")};
     for (const QString& name : others) program.dir.write(name, "kept");
 
     program.load();

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
+#include <QTemporaryFile>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
+#include "platform/atomic_file.h"
 #include "platform/database.h"
 #include "platform/database_script.h"
 #include "platform/second_ticker.h"
@@ -401,14 +403,37 @@ TEST(Initialisation, SecondCopyEndsBeforeTheSettingsAreRead) {
 
 // A copy killed between writing a temporary file and renaming it leaves the
 // temporary behind: the next start removes exactly those, once it knows it is
-// the only copy; a reload leaves them, as a write may be under way then.
+// the only copy. A second copy that is refused and a reload leave them, sys.mdb's
+// too, as the running copy may be writing one then. A user's own files beside
+// them stay, whatever they look like, and so do temporaries of the older form
+// without the program's mark.
 TEST(Initialisation, StartUpRemovesTheTemporariesOfCutOffWrites) {
-    const QStringList leftovers{".week.ini.AbC123", ".铃声.xls.qwErty", ".晨读.emp.aaaaaa",
-                                ".早操.EMP.Bb0000", "铃声/.语音.wav.cccccc"};
-    const QStringList kept{
-        ".week.ini.backup1",        ".week.ini.bak",    "week.ini.AbCdEf",  ".week.ini.Ab-dEf",
-        ".week.ini.AbCdEf-journal", ".说明.txt.AbCdEf", ".语音.wav.cccccc", "铃声/.上课.mp3.AbCdEf",
-        "铃声/.week.ini.AbC123"};
+    const QStringList leftovers{".week.ini.quelv-AbC123",
+                                ".铃声.xls.quelv-qwErty",
+                                ".晨读.emp.quelv-aaaaaa",
+                                ".早操.EMP.quelv-Bb0000",
+                                "铃声/.语音.wav.quelv-cccccc",
+                                ".sys.mdb.quelv-dd1234",
+                                ".sys.mdb.quelv-dd1234-journal",
+                                ".sys.mdb.quelv-EeEeEe-journal"};
+    const QStringList kept{".week.ini.backup",
+                           ".week.ini.250901",
+                           ".list.emp.backup",
+                           ".sys.mdb.backup",
+                           ".sys.mdb.250901-journal",
+                           ".week.ini.AbC123",
+                           ".sys.mdb.AbC123",
+                           ".week.ini.backup1",
+                           ".week.ini.bak",
+                           "week.ini.quelv-AbCdEf",
+                           ".week.ini.quelv-Ab-dEf",
+                           ".week.ini.quelv-AbCdEf1",
+                           ".week.ini.quelv-AbCdEf-journal",
+                           ".说明.txt.quelv-AbCdEf",
+                           ".语音.wav.quelv-cccccc",
+                           "铃声/.上课.mp3.quelv-AbCdEf",
+                           "铃声/.week.ini.quelv-AbC123",
+                           "铃声/.sys.mdb.quelv-AbC123"};
     enum class Run { start, second_copy, reload };
     for (const Run run : {Run::start, Run::second_copy, Run::reload}) {
         SCOPED_TRACE(static_cast<int>(run));
@@ -416,9 +441,17 @@ TEST(Initialisation, StartUpRemovesTheTemporariesOfCutOffWrites) {
         ASSERT_NO_FATAL_FAILURE(program.write_school());
         if (run == Run::reload) program.start();
         for (const QString& name : leftovers + kept) program.dir.write(name, "x");
+        // And the temporaries as the program names them when it writes.
+        QStringList made = leftovers;
+        for (const char* file : {"week.ini", "sys.mdb"}) {
+            QTemporaryFile temporary(temporary_file_template(program.dir.file(file)));
+            ASSERT_TRUE(temporary.open());
+            temporary.setAutoRemove(false);
+            made << QFileInfo(temporary.fileName()).fileName();
+        }
         if (run == Run::second_copy) program.running_copies = 2;
         run == Run::reload ? program.reload() : program.start();
-        for (const QString& name : leftovers)
+        for (const QString& name : made)
             EXPECT_EQ(QFile::exists(program.dir.file(name)), run != Run::start)
                 << name.toStdString();
         for (const QString& name : kept)
