@@ -360,7 +360,7 @@ TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
 // file is the current list, and no empty one is made beside it.
 TEST(Initialisation, TheListFileIsFoundWhateverTheCaseOfItsExtension) {
     Program program;
-    program.write_school();
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
     program.set_setting("listfile", "早操.emp");
     program.dir.write("早操.EMP", text::to_gbk("00002\r\n/音乐/一.mp3\r\n/音乐/二.mp3\r\n"));
     program.start();
@@ -590,7 +590,7 @@ TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reloaded_at);
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 58)));
         MainWindowWiring wiring(program.window);
         {
@@ -651,7 +651,7 @@ TEST(Initialisation, AReloadWaitsForALockedDatabaseWhileTheBellsRingOn) {
     for (const Case& c : {Case{"BEGIN EXCLUSIVE", true}, Case{"BEGIN IMMEDIATE", false}}) {
         SCOPED_TRACE(c.begin);
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 50)));
         MainWindowWiring wiring(program.window);
         {
@@ -686,7 +686,7 @@ TEST(Initialisation, AReloadWaitsForALockedDatabaseWhileTheBellsRingOn) {
 // so once, however many reloads were asked for meanwhile; a later reload works.
 TEST(Initialisation, ADatabaseLockedForTooLongKeepsTheTimetable) {
     Program program;
-    program.write_school();
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
     program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 0)));
     MainWindowWiring wiring(program.window);
     {
@@ -727,7 +727,7 @@ TEST(Initialisation, TheStartWaitsForALockedDatabase) {
     for (const bool released : {true, false}) {
         SCOPED_TRACE(released ? "released in time" : "held");
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         auto holder = std::make_unique<DatabaseHolder>(program, "BEGIN EXCLUSIVE");
         program.start();
         EXPECT_FALSE(program.ended());
