@@ -277,23 +277,29 @@ TEST(Initialisation, StartUpBringsTheInstallationIntoStateAndWindow) {
 
 // Started at log-on, the program may come before the desktop's tray, or the tray
 // may go away while it runs: the icon is shown either way (it docks when a tray
-// comes), and closing hides the window only while the icon can be seen.
+// comes), and closing hides the window only while the icon can be seen. A tray
+// that goes away while the window is hidden brings the window back, minimised,
+// within a check; a window the icon brought back first stays as it is.
 TEST(Initialisation, TheTrayIconComesWhicheverStartsFirst) {
     struct Case {
         const char* name;
         bool tray_at_start;
         bool tray_at_close;
+        bool tray_after_close;
+        bool icon_clicked = false;  // after the close, before the tray goes
     };
     const Case cases[] = {
-        {"tray after the program", false, true},
-        {"tray gone after the start", true, false},
-        {"tray throughout", true, true},
-        {"no tray", false, false},
+        {"tray after the program", false, true, true},
+        {"tray gone after the start", true, false, false},
+        {"tray throughout", true, true, true},
+        {"no tray", false, false, false},
+        {"tray gone while the window is hidden", true, true, false},
+        {"tray gone once the icon brought the window back", true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         bool tray = c.tray_at_start;
         program.services.tray_available = [&tray] { return tray; };
         program.window.show();
@@ -305,6 +311,14 @@ TEST(Initialisation, TheTrayIconComesWhicheverStartsFirst) {
         EXPECT_FALSE(program.window.close());
         EXPECT_EQ(program.window.isVisible(), !c.tray_at_close);
         EXPECT_EQ(program.window.isMinimized(), !c.tray_at_close);
+
+        if (c.icon_clicked) program.window.show();
+        program.scheduler.advance(MainWindow::tray_check_ms - 1);
+        tray = c.tray_after_close;
+        program.scheduler.advance(MainWindow::tray_check_ms);
+        const bool hidden = c.tray_at_close && c.tray_after_close && !c.icon_clicked;
+        EXPECT_EQ(program.window.isVisible(), !hidden);
+        EXPECT_EQ(program.window.isMinimized(), !c.tray_at_close || (!c.tray_after_close && !c.icon_clicked));
     }
 }
 
