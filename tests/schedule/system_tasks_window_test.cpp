@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPointer>
+#include <QTest>
 #include <functional>
 
 #include "core/database_loading.h"
@@ -395,6 +397,55 @@ TEST(SystemTasksWindow, AFailedSaveKeepsEveryEditAndStaysOnTheTaskItCouldNotStor
         EXPECT_EQ(installation.stored(), saved);
         EXPECT_EQ(installation.tasks_in_memory(), saved);
     }
+}
+
+// Dates typed key by key into the date editor, as staff type them, are the
+// dates shown and stored, whatever the cell held before; the editor shows the
+// whole date.
+TEST(SystemTasksWindow, ADateTypedIntoItsEditorIsTheDateStored) {
+    struct Case {
+        const char* before;
+        const char* typed;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"", "2026-03-01", "2026-03-01"},
+        {"", "2027-01-05", "2027-01-05"},
+        {"2026-09-01", "2026-10-01", "2026-10-01"},
+        {"2026-09-01", "2026-3-1", "2026-03-01"},
+        {"2026-09-01", "2026/3/1", "2026-03-01"},
+        {"2026-09-01", "2026/1/5", "2026-01-05"},
+        {"2026-09-01", "2026/11/30", "2026-11-30"},
+        {"2026-09-01", "2026.12.31", "2026-12-31"},
+    };
+    Installation installation;
+    SystemTasksWindow* opened = installation.open();
+    ASSERT_NE(opened, nullptr);
+    SystemTasksWindow& window = *opened;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    GridControl& grid = *window.ui.高级表格1;
+    QStringList stored = school;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        window.ui.按钮1->click();
+        const int row = grid.row_count() - 1;
+        user_type(grid, row, 2, QString::fromUtf8(c.before));
+        const QModelIndex cell = grid.model()->index(row, 2);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* editor = qobject_cast<QDateEdit*>(grid.indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_GE(editor->width(), editor->sizeHint().width());
+        EXPECT_TRUE(grid.viewport()->rect().contains(editor->geometry()));
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.text(row, 2), QString::fromUtf8(c.held));
+        stored << QStringLiteral("||%1||").arg(QString::fromUtf8(c.held));
+    }
+    window.close();
+    EXPECT_EQ(installation.stored(), stored);
 }
 
 // The window opens where the main window first stood, and its five columns lie
