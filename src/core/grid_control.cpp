@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 // Marks the program's own writes, which must not look like the user's.
 class GridControl::SystemWrite {
@@ -26,7 +27,7 @@ GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new GridDelegate(*this));
-    horizontalHeader()->setMinimumSectionSize(qRound(min_file_width * pixels_per_width_unit));
+    horizontalHeader()->setMinimumSectionSize(qRound(narrowest_width * pixels_per_width_unit));
     horizontalHeader()->setDefaultSectionSize(qRound(default_width * pixels_per_width_unit));
 
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -212,6 +213,28 @@ int GridControl::column_width(int column) const {
     return qRound(columnWidth(column) / pixels_per_width_unit);
 }
 
+int GridControl::width_to_show(int row, int column) const {
+    const int text = sizeHintForIndex(model()->index(row, column)).width();
+    return showGrid() ? text + 1 : text;  // the grid line takes a pixel of the column
+}
+
+int GridControl::view_width() const {
+    return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+}
+
+void GridControl::fit_column_to_texts(int column, int least) {
+    if (column < 0 || column >= columnCount()) return;
+    ensurePolished();
+    const int least_pixels = qRound(qMax(least, 0) * pixels_per_width_unit);
+    int needed = least_pixels;
+    for (int row = 0; row < rowCount(); ++row) needed = qMax(needed, width_to_show(row, column));
+    int room = view_width();
+    for (int other = 0; other < columnCount(); ++other) {
+        if (other != column) room -= columnWidth(other);
+    }
+    setColumnWidth(column, qMax(qMin(needed, room), least_pixels));
+}
+
 void GridControl::clear_items() { items_.clear(); }
 
 void GridControl::add_item(const QString& item) { items_.append(item); }
@@ -270,10 +293,6 @@ void GridControl::restore(const GridSnapshot& grid) {
         if (kind == ColumnKind::drop_down && lists_before.contains(column)) {
             column_items_[column] = lists_before.value(column);
         }
-        const int pixels = qBound(qRound(min_file_width * pixels_per_width_unit),
-                                  grid.columns[column].width,
-                                  qRound(max_file_width * pixels_per_width_unit));
-        setColumnWidth(column, pixels);
     }
     set_row_count(grid.row_count);
     for (int row = 0; row < grid.row_count; ++row) {
@@ -285,6 +304,15 @@ void GridControl::restore(const GridSnapshot& grid) {
                 set_text(row, column, stored.text);
             }
         }
+    }
+    // Measured once the header texts stand: a file's width 0 would show every
+    // column as "…", and 65535 columns wider than any window.
+    ensurePolished();
+    const int widest = view_width() / 3;
+    for (int column = 0; column < columns; ++column) {
+        const int pixels = grid.columns[column].width;
+        const int header = grid.row_count > 0 ? width_to_show(0, column) : 0;
+        if (pixels >= header && pixels <= widest) setColumnWidth(column, pixels);
     }
 }
 

@@ -57,12 +57,14 @@ public:
     static constexpr double pixels_per_width_unit = 1.05;
     // The width of a column that was given none.
     static constexpr int default_width = 60;
-    // A width read from a grid file is kept within these, so that no column
-    // vanishes and none is wider than the smallest grid of a window can show.
-    static constexpr int min_file_width = 10;
-    static constexpr int max_file_width = 400;
+    // No column is narrower, so that none vanishes.
+    static constexpr int narrowest_width = 10;
     void set_column_width(int column, int width);
     int column_width(int column) const;
+    // Widens `column` so that its widest text shows whole, never below `least`
+    // units, and never so far that the columns outgrow the view beside a
+    // vertical scroll bar: past that the column takes what room is left.
+    void fit_column_to_texts(int column, int least);
 
     QColor header_background() const { return header_background_; }
     void set_header_background(const QColor& colour);
@@ -82,8 +84,9 @@ public:
     void delete_row_at(int index);
 
     // The whole grid as the grid file holds it, and back: a caller can look at a
-    // loaded file before it replaces the grid. Widths go in pixels; a restored
-    // width is held within min_file_width..max_file_width units.
+    // loaded file before it replaces the grid. Widths go in pixels. A restored
+    // width that would cut the column's header text, or take more than a third
+    // of the grid's view, is not taken: the column keeps the width it had.
     GridSnapshot snapshot() const;
     void restore(const GridSnapshot& grid);
     bool save_to_file(const QString& path) const;
@@ -106,6 +109,10 @@ private:
     class SystemWrite;
 
     bool contains(int row, int column) const;
+    // The pixels a column needs to show the cell's text whole, as the view measures it.
+    int width_to_show(int row, int column) const;
+    // The width the columns have while a vertical scroll bar shows.
+    int view_width() const;
     // The cell's item, created on demand (holding `text`) with the flags its row and
     // column call for.
     QTableWidgetItem* cell(int row, int column, const QString& text = QString());
