@@ -1,5 +1,6 @@
 #include "core/grid_control.h"
 
+#include "core/frozen_header_row.h"
 #include "core/grid_delegate.h"
 #include "platform/windows_colour.h"
 
@@ -38,7 +39,10 @@ GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {
     });
 }
 
-GridControl::~GridControl() = default;
+GridControl::~GridControl() {
+    // Before the model goes with the other children: its last signals reach the header row.
+    delete frozen_header_;
+}
 
 bool GridControl::contains(int row, int column) const {
     return row >= 0 && row < rowCount() && column >= 0 && column < columnCount();
@@ -169,6 +173,15 @@ int GridControl::background(int row, int column) const {
     return windows_colour::from_qcolor(existing->background().color());
 }
 
+void GridControl::clear_background(int top, int left, int bottom, int right) {
+    const SystemWrite guard(*this);
+    for (int row = qMax(top, 0); row <= bottom && row < rowCount(); ++row) {
+        for (int column = qMax(left, 0); column <= right && column < columnCount(); ++column) {
+            if (QTableWidgetItem* existing = item(row, column)) existing->setBackground(QBrush());
+        }
+    }
+}
+
 void GridControl::set_style(int top, int left, int bottom, int right, int style) {
     const SystemWrite guard(*this);
     const Qt::Alignment alignment =
@@ -243,6 +256,26 @@ void GridControl::move_cursor(int row, int column) {
     if (!contains(row, column)) return;
     const SystemWrite guard(*this);
     setCurrentCell(row, column);
+}
+
+void GridControl::keep_header_row_in_view() {
+    if (frozen_header_) return;
+    // Row by row: a row that scrolls under the header row is the one just above the view.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    frozen_header_ = new FrozenHeaderRow(*this);
+}
+
+void GridControl::updateGeometries() {
+    QTableWidget::updateGeometries();
+    if (frozen_header_) frozen_header_->follow_grid();
+}
+
+void GridControl::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableWidget::scrollTo(index, hint);
+    if (!frozen_header_ || !index.isValid() || index.row() == 0) return;
+    QScrollBar& rows = *verticalScrollBar();
+    while (rowViewportPosition(index.row()) < rowHeight(0) && rows.value() > rows.minimum())
+        rows.setValue(rows.value() - 1);
 }
 
 void GridControl::insert_row_at(int index) {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTableWidget>
 
+class FrozenHeaderRow;
+
 // The advanced grid control of the windows. Row 0 is the header row: ordinary text
 // cells that count in the row count; a click on it is a header click and never
 // moves the cursor. Rows and columns count from 0; reads outside the grid give
@@ -43,6 +45,8 @@ public:
     // Windows colour values (r + 256 g + 65536 b) over rows top..bottom, columns left..right.
     void set_background(int top, int left, int bottom, int right, int colour);
     int background(int row, int column) const;
+    // The cells back to the grid's own background, which reads as white.
+    void clear_background(int top, int left, int bottom, int right);
     // Style 2 centres the cell texts; any other value puts them back to the left.
     void set_style(int top, int left, int bottom, int right, int style);
 
@@ -79,6 +83,11 @@ public:
     void move_cursor(int row, int column);
     int cursor_row() const { return currentRow(); }
 
+    // From now on the header row stays in view while the data rows scroll
+    // under it, and the cursor's row is never hidden beneath it.
+    void keep_header_row_in_view();
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
     // Data rows only (1..row count): the header row is never moved or deleted.
     void insert_row_at(int index);
     void delete_row_at(int index);
@@ -104,6 +113,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
 
 private:
     class SystemWrite;
@@ -125,6 +135,7 @@ private:
     QHash<int, ColumnKind> kinds_;
     QHash<int, QStringList> column_items_;
     int system_writes_ = 0;
+    FrozenHeaderRow* frozen_header_ = nullptr;
     QColor header_background_{240, 240, 240};  // button face grey, until a skin says
     QColor header_text_{Qt::black};
 };

@@ -21,6 +21,7 @@
 #include "platform/record_set.h"
 #include "platform/replace_table.h"
 #include "platform/second_ticker.h"
+#include "platform/windows_colour.h"
 #include "schedule/clock_tick.h"
 #include "schedule/task_grid.h"
 #include "sound/playback_session.h"
@@ -152,6 +153,20 @@ QStringList offered(GridControl& grid, int row, int column) {
     QStringList items;
     for (int i = 0; box && i < box->count(); ++i) items << box->itemText(i);
     return items;
+}
+
+// The data rows with a green cell, as "4" or "2 4".
+QString green_rows(const GridControl& grid) {
+    QStringList rows;
+    for (int row = 1; row < grid.row_count(); ++row) {
+        for (int column = 0; column < grid.column_count(); ++column) {
+            if (grid.background(row, column) == windows_colour::green) {
+                rows << QString::number(row);
+                break;
+            }
+        }
+    }
+    return rows.join(u' ');
 }
 
 void delete_closed_windows() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -310,6 +325,24 @@ TEST(SystemTasksWindow, EachWayOfClosing) {
     }
 }
 
+// A row that 添加 appends is centred like the rest: what the user puts in it too.
+TEST(SystemTasksWindow, AnAddedRowIsCentred) {
+    Installation installation;
+    SystemTasksWindow* opened = installation.open();
+    ASSERT_NE(opened, nullptr);
+    SystemTasksWindow& window = *opened;
+    GridControl& grid = *window.ui.高级表格1;
+    window.ui.按钮1->click();
+    ASSERT_NO_FATAL_FAILURE(choose_in_drop_down(grid, 4, 0, QStringLiteral("关机")));
+    ASSERT_TRUE(type_in_cell(grid, 4, 3, QStringLiteral("18:00:00")));
+    for (int column = 0; column < task_grid::column_count; ++column) {
+        SCOPED_TRACE(column);
+        ASSERT_NE(grid.item(4, column), nullptr);
+        EXPECT_EQ(grid.item(4, column)->textAlignment(), Qt::AlignCenter);
+    }
+    EXPECT_EQ(rows_of(grid).value(3), "关机|||18:00:00|");
+}
+
 TEST(SystemTasksWindow, DeleteNeverTakesTheHeaderRow) {
     Installation installation;
     SystemTasksWindow* opened = installation.open();
@@ -367,6 +400,13 @@ TEST(SystemTasksWindow, AFailedSaveKeepsEveryEditAndStaysOnTheTaskItCouldNotStor
         user_type(grid, 4, c.column, QString::fromUtf8(c.bad));
         click_cell(grid, 1, 0);
         const QStringList edited = rows_of(grid);
+        // Where the cursor stands, and the rows painted green, while the message is up.
+        QStringList at_message;
+        installation.services().message_boxes.warning = [&](QWidget*, const QString& text) {
+            installation.warnings << text;
+            at_message << QStringLiteral("%1,%2").arg(grid.cursor_row()).arg(grid.currentColumn())
+                       << green_rows(grid);
+        };
 
         window->close();
         delete_closed_windows();
@@ -381,10 +421,15 @@ TEST(SystemTasksWindow, AFailedSaveKeepsEveryEditAndStaysOnTheTaskItCouldNotStor
         EXPECT_EQ(rows_of(grid), edited);
         EXPECT_EQ(grid.cursor_row(), 4);
         EXPECT_EQ(grid.currentColumn(), c.column);
+        EXPECT_EQ(at_message, (QStringList{QStringLiteral("4,%1").arg(c.column), "4"}));
+        EXPECT_EQ(green_rows(grid), "4");
         EXPECT_EQ(installation.reloads, 0);
         EXPECT_EQ(installation.stored(), school);
         EXPECT_EQ(installation.tasks_in_memory(), school);
 
+        // The mark goes once the user moves on.
+        click_cell(grid, 2, 0);
+        EXPECT_EQ(green_rows(grid), "");
         user_type(grid, 4, 2, QStringLiteral("2026-03-02"));
         user_type(grid, 4, 3, QStringLiteral("18:00:00"));
         window->close();
