@@ -30,9 +30,9 @@ FrozenHeaderRow::FrozenHeaderRow(GridControl& grid) : QTableView(&grid), grid_(g
     connect(grid.verticalHeader(), &QHeaderView::sectionResized, this, [this](int row) {
         if (row == 0) follow_grid();
     });
-    for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
-                         &QAbstractItemModel::columnsInserted,
-                         &QAbstractItemModel::columnsRemoved}) {
+    for (auto changed :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+          &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved}) {
         connect(grid.model(), changed, this, &FrozenHeaderRow::follow_grid);
     }
     connect(grid.model(), &QAbstractItemModel::modelReset, this, &FrozenHeaderRow::follow_grid);

@@ -4,9 +4,7 @@
 
 namespace {
 
-bool is_separator(const QString& typed) {
-    return typed == u"-" || typed == u"/" || typed == u".";
-}
+bool is_separator(const QString& typed) { return typed == u"-" || typed == u"/" || typed == u"."; }
 
 }  // namespace
 
@@ -19,9 +17,10 @@ void TypedDateEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     if (is_separator(typed)) {
         event->accept();
-        // The last section has no next one: a separator there changes nothing.
+        // On to the next section, as a separator of the format does; the last
+        // section has no next one, and there a separator changes nothing.
         if (!moved_on_by_itself_ && currentSectionIndex() + 1 < sectionCount())
-            focusNextPrevChild(true);  // moves to the next section, as a separator of the format does
+            focusNextPrevChild(true);
         moved_on_by_itself_ = false;
         return;
     }

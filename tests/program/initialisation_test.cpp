@@ -318,7 +318,8 @@ TEST(Initialisation, TheTrayIconComesWhicheverStartsFirst) {
         program.scheduler.advance(MainWindow::tray_check_ms);
         const bool hidden = c.tray_at_close && c.tray_after_close && !c.icon_clicked;
         EXPECT_EQ(program.window.isVisible(), !hidden);
-        EXPECT_EQ(program.window.isMinimized(), !c.tray_at_close || (!c.tray_after_close && !c.icon_clicked));
+        const bool minimised = !c.tray_at_close || (!c.tray_after_close && !c.icon_clicked);
+        EXPECT_EQ(program.window.isMinimized(), minimised);
     }
 }
 
