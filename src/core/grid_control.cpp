@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
 
 // Marks the program's own writes, which must not look like the user's.
 class GridControl::SystemWrite {
@@ -240,7 +241,14 @@ void GridControl::fit_column_to_texts(int column, int least) {
     ensurePolished();
     const int least_pixels = qRound(qMax(least, 0) * pixels_per_width_unit);
     int needed = least_pixels;
-    for (int row = 0; row < rowCount(); ++row) needed = qMax(needed, width_to_show(row, column));
+    // A timetable repeats a few entries over many rows: each text is measured once.
+    QSet<QString> measured;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString shown = text(row, column);
+        if (row > 0 && measured.contains(shown)) continue;
+        measured.insert(shown);
+        needed = qMax(needed, width_to_show(row, column));
+    }
     int room = view_width();
     for (int other = 0; other < columnCount(); ++other) {
         if (other != column) room -= columnWidth(other);
