@@ -57,10 +57,9 @@ QString system_database_path(MainWindow& window) {
 
 namespace {
 
-// An Access file found at `path` is converted first, after removing what a
-// killed conversion left.
+// An Access file found at `path` is converted first. What a killed conversion
+// left is the start-up's to remove: here it may be another copy's conversion.
 void convert_access_file(const PlatformServices& services, const QString& path) {
-    remove_import_leftovers(path);
     if (is_access_file(path))
         import_access_database(services.access_converter, path,
                                services.install.database_password);
@@ -143,7 +142,6 @@ void load_timetable(MainWindow& window, Database& connection) {
     grid.set_row_count(n + 1);
     grid.set_text(0, 0, QStringLiteral("铃音类型"));
     grid.set_text(0, 1, QStringLiteral("播放时间"));
-    grid.set_column_width(0, 80);
     grid.set_column_width(1, 60);
 
     // Weekday 1 is Sunday.
@@ -160,6 +158,8 @@ void load_timetable(MainWindow& window, Database& connection) {
         grid.set_text(m, 0, bell);
         grid.set_text(m, 1, time);
     }
+    // A combined entry such as 下课铃+放音乐 is read whole, as far as the grid shows.
+    grid.fit_column_to_texts(0, 80);
     state.timetable_row_count = n;
     state.timetable_index.rebuild(state.timetable_times);
     connection.close();

@@ -1,10 +1,13 @@
 #include "core/grid_control.h"
 
+#include "core/frozen_header_row.h"
 #include "core/grid_delegate.h"
 #include "platform/windows_colour.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QSet>
 
 // Marks the program's own writes, which must not look like the user's.
 class GridControl::SystemWrite {
@@ -26,7 +29,7 @@ GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new GridDelegate(*this));
-    horizontalHeader()->setMinimumSectionSize(qRound(min_file_width * pixels_per_width_unit));
+    horizontalHeader()->setMinimumSectionSize(qRound(narrowest_width * pixels_per_width_unit));
     horizontalHeader()->setDefaultSectionSize(qRound(default_width * pixels_per_width_unit));
 
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -37,7 +40,10 @@ GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {
     });
 }
 
-GridControl::~GridControl() = default;
+GridControl::~GridControl() {
+    // Before the model goes with the other children: its last signals reach the header row.
+    delete frozen_header_;
+}
 
 bool GridControl::contains(int row, int column) const {
     return row >= 0 && row < rowCount() && column >= 0 && column < columnCount();
@@ -168,6 +174,15 @@ int GridControl::background(int row, int column) const {
     return windows_colour::from_qcolor(existing->background().color());
 }
 
+void GridControl::clear_background(int top, int left, int bottom, int right) {
+    const SystemWrite guard(*this);
+    for (int row = qMax(top, 0); row <= bottom && row < rowCount(); ++row) {
+        for (int column = qMax(left, 0); column <= right && column < columnCount(); ++column) {
+            if (QTableWidgetItem* existing = item(row, column)) existing->setBackground(QBrush());
+        }
+    }
+}
+
 void GridControl::set_style(int top, int left, int bottom, int right, int style) {
     const SystemWrite guard(*this);
     const Qt::Alignment alignment =
@@ -212,6 +227,35 @@ int GridControl::column_width(int column) const {
     return qRound(columnWidth(column) / pixels_per_width_unit);
 }
 
+int GridControl::width_to_show(int row, int column) const {
+    const int text = sizeHintForIndex(model()->index(row, column)).width();
+    return showGrid() ? text + 1 : text;  // the grid line takes a pixel of the column
+}
+
+int GridControl::view_width() const {
+    return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+}
+
+void GridControl::fit_column_to_texts(int column, int least) {
+    if (column < 0 || column >= columnCount()) return;
+    ensurePolished();
+    const int least_pixels = qRound(qMax(least, 0) * pixels_per_width_unit);
+    int needed = least_pixels;
+    // A timetable repeats a few entries over many rows: each text is measured once.
+    QSet<QString> measured;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString shown = text(row, column);
+        if (row > 0 && measured.contains(shown)) continue;
+        measured.insert(shown);
+        needed = qMax(needed, width_to_show(row, column));
+    }
+    int room = view_width();
+    for (int other = 0; other < columnCount(); ++other) {
+        if (other != column) room -= columnWidth(other);
+    }
+    setColumnWidth(column, qMax(qMin(needed, room), least_pixels));
+}
+
 void GridControl::clear_items() { items_.clear(); }
 
 void GridControl::add_item(const QString& item) { items_.append(item); }
@@ -220,6 +264,26 @@ void GridControl::move_cursor(int row, int column) {
     if (!contains(row, column)) return;
     const SystemWrite guard(*this);
     setCurrentCell(row, column);
+}
+
+void GridControl::keep_header_row_in_view() {
+    if (frozen_header_) return;
+    // Row by row: a row that scrolls under the header row is the one just above the view.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    frozen_header_ = new FrozenHeaderRow(*this);
+}
+
+void GridControl::updateGeometries() {
+    QTableWidget::updateGeometries();
+    if (frozen_header_) frozen_header_->follow_grid();
+}
+
+void GridControl::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableWidget::scrollTo(index, hint);
+    if (!frozen_header_ || !index.isValid() || index.row() == 0) return;
+    QScrollBar& rows = *verticalScrollBar();
+    while (rowViewportPosition(index.row()) < rowHeight(0) && rows.value() > rows.minimum())
+        rows.setValue(rows.value() - 1);
 }
 
 void GridControl::insert_row_at(int index) {
@@ -270,10 +334,6 @@ void GridControl::restore(const GridSnapshot& grid) {
         if (kind == ColumnKind::drop_down && lists_before.contains(column)) {
             column_items_[column] = lists_before.value(column);
         }
-        const int pixels = qBound(qRound(min_file_width * pixels_per_width_unit),
-                                  grid.columns[column].width,
-                                  qRound(max_file_width * pixels_per_width_unit));
-        setColumnWidth(column, pixels);
     }
     set_row_count(grid.row_count);
     for (int row = 0; row < grid.row_count; ++row) {
@@ -285,6 +345,15 @@ void GridControl::restore(const GridSnapshot& grid) {
                 set_text(row, column, stored.text);
             }
         }
+    }
+    // Measured once the header texts stand: a file's width 0 would show every
+    // column as "…", and 65535 columns wider than any window.
+    ensurePolished();
+    const int widest = view_width() / 3;
+    for (int column = 0; column < columns; ++column) {
+        const int pixels = grid.columns[column].width;
+        const int header = grid.row_count > 0 ? width_to_show(0, column) : 0;
+        if (pixels >= header && pixels <= widest) setColumnWidth(column, pixels);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTableWidget>
 
+class FrozenHeaderRow;
+
 // The advanced grid control of the windows. Row 0 is the header row: ordinary text
 // cells that count in the row count; a click on it is a header click and never
 // moves the cursor. Rows and columns count from 0; reads outside the grid give
@@ -43,6 +45,8 @@ public:
     // Windows colour values (r + 256 g + 65536 b) over rows top..bottom, columns left..right.
     void set_background(int top, int left, int bottom, int right, int colour);
     int background(int row, int column) const;
+    // The cells back to the grid's own background, which reads as white.
+    void clear_background(int top, int left, int bottom, int right);
     // Style 2 centres the cell texts; any other value puts them back to the left.
     void set_style(int top, int left, int bottom, int right, int style);
 
@@ -57,12 +61,14 @@ public:
     static constexpr double pixels_per_width_unit = 1.05;
     // The width of a column that was given none.
     static constexpr int default_width = 60;
-    // A width read from a grid file is kept within these, so that no column
-    // vanishes and none is wider than the smallest grid of a window can show.
-    static constexpr int min_file_width = 10;
-    static constexpr int max_file_width = 400;
+    // No column is narrower, so that none vanishes.
+    static constexpr int narrowest_width = 10;
     void set_column_width(int column, int width);
     int column_width(int column) const;
+    // Widens `column` so that its widest text shows whole, never below `least`
+    // units, and never so far that the columns outgrow the view beside a
+    // vertical scroll bar: past that the column takes what room is left.
+    void fit_column_to_texts(int column, int least);
 
     QColor header_background() const { return header_background_; }
     void set_header_background(const QColor& colour);
@@ -77,13 +83,19 @@ public:
     void move_cursor(int row, int column);
     int cursor_row() const { return currentRow(); }
 
+    // From now on the header row stays in view while the data rows scroll
+    // under it, and the cursor's row is never hidden beneath it.
+    void keep_header_row_in_view();
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
     // Data rows only (1..row count): the header row is never moved or deleted.
     void insert_row_at(int index);
     void delete_row_at(int index);
 
     // The whole grid as the grid file holds it, and back: a caller can look at a
-    // loaded file before it replaces the grid. Widths go in pixels; a restored
-    // width is held within min_file_width..max_file_width units.
+    // loaded file before it replaces the grid. Widths go in pixels. A restored
+    // width that would cut the column's header text, or take more than a third
+    // of the grid's view, is not taken: the column keeps the width it had.
     GridSnapshot snapshot() const;
     void restore(const GridSnapshot& grid);
     bool save_to_file(const QString& path) const;
@@ -101,11 +113,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
 
 private:
     class SystemWrite;
 
     bool contains(int row, int column) const;
+    // The pixels a column needs to show the cell's text whole, as the view measures it.
+    int width_to_show(int row, int column) const;
+    // The width the columns have while a vertical scroll bar shows.
+    int view_width() const;
     // The cell's item, created on demand (holding `text`) with the flags its row and
     // column call for.
     QTableWidgetItem* cell(int row, int column, const QString& text = QString());
@@ -118,6 +135,7 @@ private:
     QHash<int, ColumnKind> kinds_;
     QHash<int, QStringList> column_items_;
     int system_writes_ = 0;
+    FrozenHeaderRow* frozen_header_ = nullptr;
     QColor header_background_{240, 240, 240};  // button face grey, until a skin says
     QColor header_text_{Qt::black};
 };

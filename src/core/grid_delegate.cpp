@@ -3,8 +3,9 @@
 #include "core/grid_control.h"
 #include "platform/date_time_text.h"
 
+#include "core/typed_date_edit.h"
+
 #include <QComboBox>
-#include <QDateEdit>
 
 GridDelegate::GridDelegate(GridControl& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
 
@@ -29,10 +30,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         return box;
     }
     case GridColumnKind::date: {
-        auto* editor = new QDateEdit(parent);
-        editor->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        editor->setCalendarPopup(true);
-        return editor;
+        return new TypedDateEdit(parent);
     }
     case GridColumnKind::text:
     case GridColumnKind::check_box:
@@ -63,4 +61,17 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
     }
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (!qobject_cast<QDateEdit*>(editor)) return;
+    // A date column is narrower than a date with the calendar button: the editor
+    // reaches over the next cells rather than hide part of the date, inside the view.
+    QRect shown = editor->geometry();
+    shown.setWidth(qMax(shown.width(), editor->sizeHint().width()));
+    const int view_right = grid_.viewport()->width();
+    if (shown.right() >= view_right) shown.moveRight(qMax(view_right - 1, shown.width() - 1));
+    editor->setGeometry(shown);
 }

@@ -54,9 +54,25 @@ bool MainWindow::tray_icon_seen() const {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // hide_main_window: bells, tasks and servers go on behind the tray icon. While
     // no icon can be seen, a hidden window could never come back: minimise it.
-    if (tray_icon_seen())
+    if (tray_icon_seen()) {
         hide();
-    else
+        come_back_when_the_tray_goes();
+    } else {
         showMinimized();
+    }
     event->ignore();
+}
+
+QCoro::Task<> MainWindow::come_back_when_the_tray_goes() {
+    if (watching_tray_) co_return;
+    watching_tray_ = true;
+    for (;;) {
+        co_await services_.scheduler.delay(tray_check_ms, this);
+        if (isVisible()) break;  // brought back through the icon
+        if (!tray_icon_seen()) {
+            showMinimized();
+            break;
+        }
+    }
+    watching_tray_ = false;
 }

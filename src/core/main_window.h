@@ -3,6 +3,7 @@
 #include "ui_main_window.h"
 
 #include <QMainWindow>
+#include <qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,8 @@ struct PlatformServices;
 struct ProgramState;
 
 // MainWindow, caption "澄川铃声系统v2.0". Closing it only hides it (minimises it
-// while no tray icon can be seen).
+// while no tray icon can be seen). A hidden window comes back minimised when its
+// icon stops being seen: a tray that goes away must not strand it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ public:
     // 托盘图标1 is shown and the desktop has a tray to dock it in now: a tray
     // may appear after the program has started, or go away while it runs.
     bool tray_icon_seen() const;
+    // How often a hidden window asks whether its icon is still seen.
+    static constexpr int tray_check_ms = 2000;
 
     Ui::MainWindow ui;
     SecondTicker* 时钟1;  // ringing engine, while the timetable runs
@@ -54,9 +58,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Runs while the window is hidden: nothing tells when a tray goes away.
+    QCoro::Task<> come_back_when_the_tray_goes();
+
     ProgramState& state_;
     PlatformServices& services_;
     std::unique_ptr<MediaPlayer> player_;
     std::unique_ptr<SerialPort> port_;
     std::function<void()> reload_hook_;
+    bool watching_tray_ = false;
 };

@@ -29,12 +29,15 @@ QString failure_message(const QString& table, const TableReplacement& result,
 }  // namespace
 
 TableReplacement rewrite_table(MainWindow& window, QWidget* owner, const QString& table,
-                               const QString& create_statement, const QList<QStringList>& rows) {
+                               const QString& create_statement, const QList<QStringList>& rows,
+                               const std::function<void(int row, int field)>& mark_refused) {
     Database connection;
     open_system_database(window, connection);
     const TableReplacement result = replace_table(connection, table, create_statement, rows);
     connection.close();
     if (!result) {
+        if (result.refused_row >= 0 && mark_refused)
+            mark_refused(result.refused_row + 1, result.refused_field);
         window.services().message_boxes.warning(owner ? owner : &window,
                                                 failure_message(table, result, rows));
     }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class MainWindow;
 class QWidget;
 
@@ -14,6 +16,8 @@ class QWidget;
 // transaction. When any of it fails (a time cell that is no time included), the
 // stored table stays as it was and `owner` shows that it was not saved, naming
 // the row and the value that could not be stored when one was refused (rows
-// count from 1, as the grid's data rows do).
+// count from 1, as the grid's data rows do). `mark_refused` gets that row and
+// field first, so that the grid shows them before the message does.
 TableReplacement rewrite_table(MainWindow& window, QWidget* owner, const QString& table,
-                               const QString& create_statement, const QList<QStringList>& rows);
+                               const QString& create_statement, const QList<QStringList>& rows,
+                               const std::function<void(int row, int field)>& mark_refused = {});

@@ -26,6 +26,7 @@ TimetableEditorWindow::TimetableEditorWindow(MainWindow& main)
     state_.timetable_modified = 0;
     state_.selected_grid_row = 1;
     GridControl& grid = *ui.高级表格1;
+    grid.keep_header_row_in_view();
     prepare(grid, state_.timetable_row_count);
     fill_bell_choices();
     fill_rows(grid, state_);
@@ -79,6 +80,7 @@ void TimetableEditorWindow::add_row() {
     GridControl& grid = *ui.高级表格1;
     const int row = grid.row_count();
     grid.set_row_count(row + 1);
+    grid.set_style(row, 0, row, column_count - 1, cell_style);
     repaint_rows(row);
     // The program's move is handled like the user's, so that 删除 right after
     // 添加 takes the new row.
@@ -100,6 +102,7 @@ void TimetableEditorWindow::insert_row() {
     grid.insert_row_at(row);
     repaint_rows(row);
     if (grid.row_count() > rows_before) {
+        grid.set_style(row, 0, row, column_count - 1, cell_style);
         for (int column = first_day_column; column <= first_day_column + 4; ++column)
             grid.set_checked(row, column, true);
         // The cursor keeps its place in the grid, on the new row, rather than
@@ -136,17 +139,15 @@ bool TimetableEditorWindow::save_on_closing() {
     if (state_.timetable_modified != 1) return true;
     if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
         const QList<QStringList> rows = records(*ui.高级表格1);
-        const TableReplacement saved =
-            rewrite_table(main_, this, QStringLiteral("铃声"), create_statement, rows);
-        if (!saved) {
-            // A reload would throw the user's edits away: the editor stays open,
-            // on the row that could not be stored when one was refused.
-            if (saved.refused_row >= 0) {
-                ui.高级表格1->move_cursor(saved.refused_row + 1, saved.refused_field);
+        // A reload would throw the user's edits away: the editor stays open, on
+        // the row that could not be stored when one was refused, shown green
+        // before the message names it.
+        const TableReplacement saved = rewrite_table(
+            main_, this, QStringLiteral("铃声"), create_statement, rows, [this](int row, int field) {
+                ui.高级表格1->move_cursor(row, field);
                 cursor_moved();
-            }
-            return false;
-        }
+            });
+        if (!saved) return false;
         if (rows.isEmpty()) {
             state_.timetable_times.clear();
             state_.timetable_bells.clear();

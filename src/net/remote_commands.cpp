@@ -100,10 +100,9 @@ void run_command(RemoteControl& remote, QTcpSocket& client, RemoteCommand comman
 void carry_out(RemoteControl& remote, QTcpSocket& client, const RemoteMessage& message) {
     if (!remote.authorised(&client)) return;
     run_command(remote, client, message.command);
-    MainWindow& window = remote.window();
-    if (message.alarm) remote_alarm(window);
+    if (message.alarm) remote_alarm(remote.playback());
     if (message.bell) {
-        remote_play_bell(window, message.text);
+        remote_play_bell(remote.playback(), message.text);
         if (message.weather) remote_weather(remote.weather());
     }
 }

@@ -6,6 +6,7 @@
 #include "core/program_state.h"
 #include "platform/media_player.h"
 #include "platform/text.h"
+#include "sound/playback_session.h"
 #include "sound/transport.h"
 #include "sound/weather.h"
 #include "sound/weather_session.h"
@@ -32,12 +33,16 @@ void start_remote_medium(MainWindow& window, const QString& path, const QString&
 
 }  // namespace
 
-void remote_alarm(MainWindow& window) {
+void remote_alarm(PlaybackSession& playback) {
+    playback.announce_request();
+    MainWindow& window = playback.window();
     start_remote_medium(window, window.state().base_dir + QStringLiteral("/铃声/警报.wma"),
                         QStringLiteral("警报"));
 }
 
-void remote_play_bell(MainWindow& window, const QString& name) {
+void remote_play_bell(PlaybackSession& playback, const QString& name) {
+    playback.announce_request();
+    MainWindow& window = playback.window();
     ProgramState& state = window.state();
     state.current_media_path = bell_file_path(state.base_dir, name);
     start_remote_medium(window, state.current_media_path, name);

@@ -1,23 +1,18 @@
 #include "platform/access_import.h"
 
+#include "platform/atomic_file.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cstdio>
 
 namespace {
-
-// The converted file is built under this name beside the original.
-QString temporary_template(const QString& path) {
-    return QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
-           QStringLiteral(".XXXXXX");
-}
 
 // The password goes on standard input, so it never shows in the process list.
 bool run_converter(const QString& converter, const QString& access_path, const QString& new_path,
@@ -61,7 +56,7 @@ bool import_access_database(const QString& converter, const QString& path, const
     if (password.isEmpty()) return false;
 
     // Built beside the original, then put in its place in one rename.
-    QTemporaryFile converted(temporary_template(path));
+    QTemporaryFile converted(temporary_file_template(path));
     if (!converted.open()) return false;
     converted.close();
     if (!run_converter(converter, path, converted.fileName(), password, time_limit_ms)) {
@@ -82,13 +77,12 @@ bool import_access_database(const QString& converter, const QString& path, const
 
 void remove_import_leftovers(const QString& path) {
     const QFileInfo info(path);
-    const QRegularExpression leftover(
-        QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}(-journal)?$")
-            .arg(QRegularExpression::escape(info.fileName())));
+    const QString journal = QStringLiteral("-journal");
     QDir dir = info.absoluteDir();
     const QStringList names = dir.entryList(
         {u'.' + info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (leftover.match(name).hasMatch()) dir.remove(name);
+        const QString temporary = name.endsWith(journal) ? name.chopped(journal.size()) : name;
+        if (atomic_write_target(temporary) == info.fileName()) dir.remove(name);
     }
 }

@@ -18,6 +18,7 @@ QString default_access_converter();
 bool import_access_database(const QString& converter, const QString& path, const QString& password,
                             int time_limit_ms = access_import_time_limit_ms);
 
-// Removes what an import killed while it ran left beside `path`: its temporary
-// ".<file name>.XXXXXX" and that file's "-journal".
+// Removes what an import or a database build killed while it ran left beside
+// `path`: its temporary (see temporary_file_template) and that file's "-journal".
+// Only while no other copy of the program can be writing there.
 void remove_import_leftovers(const QString& path);

@@ -11,16 +11,18 @@
 
 namespace {
 
-// Hidden, beside the file, and named after it.
-QString temporary_template(const QString& path) {
-    const QFileInfo file(path);
-    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".XXXXXX");
-}
+const QString temporary_mark = QStringLiteral(".quelv-");
 
 }  // namespace
 
+QString temporary_file_template(const QString& path) {
+    const QFileInfo file(path);
+    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + temporary_mark +
+           QStringLiteral("XXXXXX");
+}
+
 AtomicFileWriter::AtomicFileWriter(const QString& path, unsigned new_file_mode)
-    : path_(path), new_file_mode_(new_file_mode), temporary_(temporary_template(path)) {}
+    : path_(path), new_file_mode_(new_file_mode), temporary_(temporary_file_template(path)) {}
 
 bool AtomicFileWriter::commit() {
     const QByteArray native_path = QFile::encodeName(path_);
@@ -44,7 +46,8 @@ bool write_file_atomically(const QString& path, const QByteArray& contents,
 }
 
 QString atomic_write_target(const QString& name) {
-    static const QRegularExpression temporary(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression temporary(QStringLiteral("^\\.(.+)%1[A-Za-z0-9]{6}$")
+                                                  .arg(QRegularExpression::escape(temporary_mark)));
     const QRegularExpressionMatch match = temporary.match(name);
     return match.hasMatch() ? match.captured(1) : QString();
 }

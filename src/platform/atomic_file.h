@@ -27,8 +27,13 @@ private:
     QTemporaryFile temporary_;
 };
 
-// The name of the file whose temporary `name` is, when `name` has the form that
-// write_file_atomically gives its temporaries beside the file: ".<file>.XXXXXX",
-// six letters or digits at the end. Empty for any other name. Such a file is
-// left behind only when the program is killed between writing and renaming.
+// The QTemporaryFile template of the program's temporary files beside `path`:
+// hidden, named after the file, and marked with the program's name,
+// ".<file>.quelv-XXXXXX", so that no file a user names is taken for one.
+QString temporary_file_template(const QString& path);
+
+// The name of the file whose temporary `name` is, when `name` has the form of
+// temporary_file_template: ".<file>.quelv-" and six letters or digits. Empty for
+// any other name. Such a file is left behind only when the program is killed
+// between writing and renaming.
 QString atomic_write_target(const QString& name);

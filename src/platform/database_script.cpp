@@ -1,5 +1,6 @@
 #include "platform/database_script.h"
 
+#include "platform/atomic_file.h"
 #include "platform/database.h"
 #include "platform/record_set.h"
 #include "platform/sqlite_statement.h"
@@ -93,8 +94,7 @@ bool create_database_from_script(const QString& path, const QString& password,
         error = QStringLiteral("%1 exists already").arg(path);
         return false;
     }
-    QTemporaryFile building(QFileInfo(path).absolutePath() + QStringLiteral("/.") +
-                            QFileInfo(path).fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile building(temporary_file_template(path));
     if (!building.open()) {
         error = QStringLiteral("cannot write into %1").arg(QFileInfo(path).absolutePath());
         return false;

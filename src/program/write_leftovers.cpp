@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/program_state.h"
+#include "platform/access_import.h"
 #include "platform/atomic_file.h"
 #include "sound/music_list_file.h"
 
@@ -30,4 +31,5 @@ void remove_write_leftovers(const ProgramState& state) {
     });
     remove_leftovers(state.base_dir + QStringLiteral("/铃声"),
                      [](const QString& file) { return file == QStringLiteral("语音.wav"); });
+    remove_import_leftovers(state.base_dir + QStringLiteral("/sys.mdb"));
 }

@@ -7,6 +7,7 @@
 #include "core/platform_services.h"
 #include "core/program_state.h"
 #include "core/rewrite_table.h"
+#include "platform/windows_colour.h"
 #include "schedule/task_grid.h"
 
 using namespace task_grid;
@@ -26,6 +27,7 @@ SystemTasksWindow::SystemTasksWindow(MainWindow& main)
     connect(ui.按钮1, &QPushButton::clicked, this, &SystemTasksWindow::add_row);
     connect(ui.按钮2, &QPushButton::clicked, this, &SystemTasksWindow::delete_row);
     connect(&grid, &GridControl::cursor_moved, this, [this](int row) {
+        unmark_refused_task();
         if (row != -1) fill_task_item_choices();
     });
     connect(&grid, &GridControl::cell_about_to_be_edited, this,
@@ -43,7 +45,24 @@ void SystemTasksWindow::fill_task_item_choices() {
 
 void SystemTasksWindow::add_row() {
     GridControl& grid = *ui.高级表格1;
-    grid.set_row_count(grid.row_count() + 1);
+    const int row = grid.row_count();
+    grid.set_row_count(row + 1);
+    grid.set_style(row, 0, row, column_count - 1, cell_style);
+}
+
+void SystemTasksWindow::mark_refused_task(int row, int field) {
+    unmark_refused_task();
+    GridControl& grid = *ui.高级表格1;
+    grid.move_cursor(row, field);
+    fill_task_item_choices();
+    grid.set_background(row, 0, row, column_count - 1, windows_colour::green);
+    marked_row_ = row;
+}
+
+void SystemTasksWindow::unmark_refused_task() {
+    if (marked_row_ < 0) return;
+    ui.高级表格1->clear_background(marked_row_, 0, marked_row_, column_count - 1);
+    marked_row_ = -1;
 }
 
 void SystemTasksWindow::delete_row() {
@@ -61,19 +80,14 @@ void SystemTasksWindow::delete_row() {
 bool SystemTasksWindow::save_on_closing() {
     if (state_.tasks_modified != 1) return true;
     if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
-        GridControl& grid = *ui.高级表格1;
-        const QList<QStringList> rows = records(grid);
+        const QList<QStringList> rows = records(*ui.高级表格1);
+        // A reload would throw the user's edits away: the window stays open, on
+        // the task that could not be stored when one was refused, shown green
+        // before the message names it.
         const TableReplacement saved =
-            rewrite_table(main_, this, QStringLiteral("系统任务"), create_statement, rows);
-        if (!saved) {
-            // A reload would throw the user's edits away: the window stays open,
-            // on the task that could not be stored when one was refused.
-            if (saved.refused_row >= 0) {
-                grid.move_cursor(saved.refused_row + 1, saved.refused_field);
-                fill_task_item_choices();
-            }
-            return false;
-        }
+            rewrite_table(main_, this, QStringLiteral("系统任务"), create_statement, rows,
+                          [this](int row, int field) { mark_refused_task(row, field); });
+        if (!saved) return false;
         if (rows.isEmpty()) {
             for (TextArray* tasks : {&state_.task_events, &state_.task_repeats, &state_.task_dates,
                                      &state_.task_times, &state_.task_items})

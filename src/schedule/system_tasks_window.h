@@ -29,11 +29,16 @@ protected:
 private:
     void add_row();
     void delete_row();
+    // The task a save refused: the cursor on its cell, the row green until the
+    // user moves on.
+    void mark_refused_task(int row, int field);
+    void unmark_refused_task();
     // Whether the window may close: not after a save that failed.
     bool save_on_closing();
 
     MainWindow& main_;
     ProgramState& state_;
+    int marked_row_ = -1;
 };
 
 // 按钮3 "系统任务" and the menu item 系统任务 of the main window open the window.

@@ -7,9 +7,6 @@ namespace task_grid {
 
 namespace {
 
-// The grid's cell style for every cell: centred texts.
-constexpr int cell_style = 2;
-
 const QStringList headers{QStringLiteral("事件"), QStringLiteral("重复"),
                           QStringLiteral("起始日期"), QStringLiteral("时间"),
                           QStringLiteral("项目")};

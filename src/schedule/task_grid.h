@@ -17,6 +17,8 @@ constexpr int repeat_column = 1;
 constexpr int date_column = 2;
 constexpr int time_column = 3;
 constexpr int item_column = 4;
+// The grid's cell style for every cell: centred texts.
+constexpr int cell_style = 2;
 
 inline const QString create_statement = QStringLiteral(
     "CREATE TABLE 系统任务(事件 varchar,重复 varchar,日期 datetime,时间 time,项目 varchar)");

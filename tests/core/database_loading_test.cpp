@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -233,19 +232,55 @@ TEST(DatabaseLoading, OutsizedTextsLoadCutAndAnOutsizedTimeNeverRings) {
 }
 
 // The main grid's two columns lie inside the grid's view, and its time column
-// shows a time of day whole, whatever the number of rows.
+// shows a time of day whole, whatever the number of rows. The bell column is as
+// wide as its longest entry, at least its own 80 units, and as wide as the view
+// leaves when an entry is longer than that.
 TEST(DatabaseLoading, TheMainGridShowsBothColumnsAndWholeTimes) {
-    Program program;
-    QList<QStringList> rows;
-    for (int i = 0; i < 40; ++i)
-        rows << bell_row(qPrintable(QTime(6, 0).addSecs(i * 1200).toString("HH:mm:ss")), "上课铃");
-    rows << bell_row("23:58:58", "放音乐");
-    program.make_database({{create_timetable, rows}});
-    program.load();
-    program.window->show();
-    const GridControl& grid = program.grid();
-    EXPECT_LE(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
-    EXPECT_EQ(grid_view::cut_columns(grid, {1}), QStringList());
+    enum class Bells { at_least_width, whole, as_wide_as_the_view_leaves };
+    struct Case {
+        const char* what;
+        QStringList entries;  // the last rows, after forty 上课铃
+        Bells bells;
+    };
+    const Case cases[] = {
+        {"short entries", {"放音乐"}, Bells::at_least_width},
+        {"combined entries",
+         {"下课铃+放音乐", "下课铃+放学铃", "上课铃+播电台+天气预报"},
+         Bells::whole},
+        {"an entry longer than the view", {QString(120, u'长')}, Bells::as_wide_as_the_view_leaves},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Program program;
+        QList<QStringList> rows;
+        for (int i = 0; i < 40; ++i)
+            rows << bell_row(qPrintable(QTime(6, 0).addSecs(i * 1200).toString("HH:mm:ss")),
+                             "上课铃");
+        for (const QString& entry : c.entries)
+            rows << bell_row("23:58:58", entry.toUtf8().constData());
+        ASSERT_NO_FATAL_FAILURE(program.make_database({{create_timetable, rows}}));
+        program.load();
+        program.window->show();
+        GridControl& grid = program.grid();
+        EXPECT_LE(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
+        EXPECT_GE(grid.column_width(0), 80);
+        // The view checks the rows it shows: the last ones, where the entries are.
+        grid.scrollToBottom();
+        EXPECT_EQ(grid_view::cut_columns(grid, {1}), QStringList());
+        switch (c.bells) {
+        case Bells::at_least_width:
+            EXPECT_EQ(grid.column_width(0), 80);
+            EXPECT_EQ(grid_view::cut_columns(grid, {0}), QStringList());
+            break;
+        case Bells::whole:
+            EXPECT_GT(grid.column_width(0), 80);
+            EXPECT_EQ(grid_view::cut_columns(grid, {0}), QStringList());
+            break;
+        case Bells::as_wide_as_the_view_leaves:
+            EXPECT_EQ(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
+            break;
+        }
+    }
 }
 
 TEST(DatabaseLoading, UnusableTimetableShowsTheMessageAndEndsTheProgram) {
@@ -370,17 +405,19 @@ TEST(DatabaseLoading, AccessFilesThatDoNotReadWholeShowTheMessage) {
     }
 }
 
-TEST(DatabaseLoading, WhatAKilledConversionLeftIsRemoved) {
+// Opening sys.mdb, at a start or a reload, converts an Access file and leaves
+// every file beside it alone: a temporary there may be another copy's conversion
+// under way (the start-up sweep removes them once it knows it is the only copy).
+TEST(DatabaseLoading, OpeningTheDatabaseLeavesTheFilesBesideIt) {
     Program program;
     program.use_access_fixture("sys-v2000.mdb");
-    // A temporary file as the conversion names it, and its journal.
-    QTemporaryFile killed(program.dir.file(QStringLiteral(".sys.mdb.XXXXXX")));
-    ASSERT_TRUE(killed.open());
-    killed.setAutoRemove(false);
-    const QString leftover = QFileInfo(killed.fileName()).fileName();
-    program.dir.write(leftover + QStringLiteral("-journal"), "journal");
-    const QStringList others{QStringLiteral(".sys.mdb.abc1234"), QStringLiteral(".week.ini.abc123"),
-                             QStringLiteral("sys.mdb.abc123"), QStringLiteral(".sys.mdb.abc123.bak")};
+    const QStringList others{QStringLiteral(".sys.mdb.quelv-abc123"),
+                             QStringLiteral(".sys.mdb.quelv-abc123-journal"),
+                             QStringLiteral(".sys.mdb.abc123"),
+                             QStringLiteral(".sys.mdb.abc123-journal"),
+                             QStringLiteral(".sys.mdb.backup"),
+                             QStringLiteral(".week.ini.abc123"),
+                             QStringLiteral("sys.mdb.abc123")};
     for (const QString& name : others) program.dir.write(name, "kept");
 
     program.load();

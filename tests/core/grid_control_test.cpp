@@ -3,6 +3,7 @@
 #include "platform/date_time_text.h"
 #include "platform/stored_date_time.h"
 #include "support/grid_input.h"
+#include "support/grid_view.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -453,35 +454,63 @@ TEST(GridControl, OutsizedTextsAreCutToWhatACellHolds) {
     EXPECT_FALSE(stored_date_time::normalise(cut_time).has_value()) << "a save refuses it";
 }
 
-// A grid file's column widths are held to what a window can show: no column
-// vanishes (width 0) and none grows past the smallest window's grid (65535).
+// A grid file's column widths are taken where they show the column: a width
+// that would cut the header text (0 shows only "…") or take more than a third
+// of the grid's view (65535) is not taken, and the column keeps its own width.
 TEST(GridControl, WidthsReadFromAFileStayWithinWhatAGridShows) {
-    const double unit = GridControl::pixels_per_width_unit;
+    const QString short_header = QStringLiteral("列");
+    const QString long_header = QStringLiteral("起始日期和时间");
+    GridControl grid;
+    grid.resize(464, 232);
+    grid.set_column_count(1);
+    grid.set_row_count(1);
+    const QAbstractItemView& view = grid;
+    grid.set_text(0, 0, short_header);
+    const int short_needs = view.sizeHintForColumn(0);
+    grid.set_text(0, 0, long_header);
+    const int long_needs = view.sizeHintForColumn(0);
+    const int third = grid_view::width_beside_scroll_bar(grid) / 3;
+    ASSERT_LT(short_needs, long_needs);
+    ASSERT_LT(long_needs + 10, third);
+
+    const int own = 70;  // units, each column's width before the load
     struct Case {
+        const QString& header;
         int stored_pixels;
-        int width;  // in the grid's unit
+        bool taken;
     };
     const Case cases[] = {
-        {0, GridControl::min_file_width},
-        {1, GridControl::min_file_width},
-        {qRound(100 * unit), 100},
-        {qRound(400 * unit), 400},
-        {qRound(401 * unit), GridControl::max_file_width},
-        {65535, GridControl::max_file_width},
+        {short_header, 0, false},
+        {short_header, 1, false},
+        {short_header, short_needs - 1, false},
+        {short_header, short_needs, true},
+        {long_header, short_needs, false},
+        {long_header, long_needs - 1, false},
+        {long_header, long_needs, true},
+        {short_header, qRound(100 * GridControl::pixels_per_width_unit), true},
+        {short_header, third, true},
+        {short_header, third + 1, false},
+        {short_header, 65535, false},
     };
     GridSnapshot snapshot;
     snapshot.row_count = 1;
     for (const Case& c : cases) {
         snapshot.columns.append({Kind::text, c.stored_pixels});
-        snapshot.cells.append({false, QStringLiteral("列"), false});
+        snapshot.cells.append({false, c.header, false});
     }
     TempDir dir;
     const QString path = dir.file(QStringLiteral("宽.ZXB"));
     ASSERT_TRUE(grid_file::save(path, snapshot));
-    GridControl grid;
+    grid.set_column_count(static_cast<int>(std::size(cases)));
+    for (int column = 0; column < grid.column_count(); ++column) grid.set_column_width(column, own);
     ASSERT_TRUE(grid.load_from_file(path));
     for (int column = 0; column < static_cast<int>(std::size(cases)); ++column) {
-        SCOPED_TRACE(cases[column].stored_pixels);
-        EXPECT_EQ(grid.column_width(column), cases[column].width);
+        const Case& c = cases[column];
+        SCOPED_TRACE((c.header + u' ' + QString::number(c.stored_pixels)).toStdString());
+        if (c.taken) {
+            EXPECT_EQ(grid.columnWidth(column), c.stored_pixels);
+        } else {
+            EXPECT_EQ(grid.column_width(column), own);
+        }
     }
 }

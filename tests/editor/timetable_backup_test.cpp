@@ -1,6 +1,7 @@
 #include "editing.h"
 
 #include "core/grid_file.h"
+#include "support/grid_view.h"
 
 using namespace editing;
 
@@ -90,30 +91,38 @@ TEST(TimetableBackup, CancelledDialogsChangeNothing) {
     EXPECT_EQ(QDir(installation.test.base.path()).entryList({QStringLiteral("*.ZXB")}).size(), 0);
 }
 
-// Column widths of 0 or 65535 in a backup import as columns the grid shows:
-// none vanishes, none grows past what the window can show.
+// Column widths of 0 or 65535 in a backup, or any beyond a third of the grid's
+// view, are not taken: every column keeps the editor's own width. Widths that
+// show the headers within that are taken.
 TEST(TimetableBackup, ImportedWidthsStayWithinWhatTheGridShows) {
     Installation installation(school);
     TimetableEditorWindow* opened = installation.open_editor();
     ASSERT_NE(opened, nullptr);
     TimetableEditorWindow& editor = *opened;
+    const GridControl& grid = grid_of(editor);
+    QList<int> own;
+    for (int column = 0; column < grid.column_count(); ++column) own << grid.columnWidth(column);
     const QString file = installation.path(QStringLiteral("宽度.ZXB"));
     installation.save_answers << file;
     click_button(editor, "异形框5");
-    for (const int stored : {0, 65535}) {
-        SCOPED_TRACE(stored);
+    const int third = grid_view::width_beside_scroll_bar(grid) / 3;
+    struct Case {
+        int stored;
+        bool taken;
+    };
+    for (const Case c : {Case{0, false}, Case{65535, false}, Case{third + 1, false},
+                         Case{60, true}, Case{third, true}}) {
+        SCOPED_TRACE(c.stored);
         std::optional<GridSnapshot> backup = grid_file::load(file);
         ASSERT_TRUE(backup.has_value());
-        for (GridSnapshot::Column& column : backup->columns) column.width = stored;
+        for (GridSnapshot::Column& column : backup->columns) column.width = c.stored;
         ASSERT_TRUE(grid_file::save(file, *backup));
 
         installation.open_answers << file;
         click_button(editor, "异形框6");
-        const GridControl& grid = grid_of(editor);
         EXPECT_EQ(grid_rows(grid), school);
         for (int column = 0; column < grid.column_count(); ++column) {
-            EXPECT_GE(grid.column_width(column), GridControl::min_file_width) << column;
-            EXPECT_LE(grid.column_width(column), GridControl::max_file_width) << column;
+            EXPECT_EQ(grid.columnWidth(column), c.taken ? c.stored : own[column]) << column;
             EXPECT_LE(grid.columnWidth(column), grid.viewport()->width()) << column;
         }
     }

@@ -3,6 +3,8 @@
 #include "support/grid_view.h"
 
 #include <QPointer>
+#include <QScrollBar>
+#include <QTest>
 #include <functional>
 
 using namespace editing;
@@ -303,6 +305,13 @@ TEST(TimetableEditor, AFailedSaveKeepsEveryEditAndStaysOnTheRowItCouldNotStore) 
         click_cell(grid, 2, 1);
         const QStringList edited = grid_rows(grid);
         ASSERT_EQ(edited.value(3), bad + QStringLiteral("|下课|是是是是是否否"));
+        // What the grid shows while the message is up.
+        QStringList at_message;
+        installation.services().message_boxes.warning = [&](QWidget*, const QString& text) {
+            installation.warnings << text;
+            at_message << QStringLiteral("%1,%2").arg(grid.cursor_row()).arg(grid.currentColumn())
+                       << colours(grid);
+        };
 
         click_button(*editor, "异形框4");
         delete_closed_windows();
@@ -319,6 +328,8 @@ TEST(TimetableEditor, AFailedSaveKeepsEveryEditAndStaysOnTheRowItCouldNotStore) 
         EXPECT_EQ(grid.currentColumn(), 0);
         EXPECT_EQ(installation.state().selected_grid_row, 4);
         EXPECT_EQ(colours(grid), (QStringList{"wwwwwwwww", "wwwwwwwww", "wwwwwwwww", "ggggggggg"}));
+        EXPECT_EQ(at_message,
+                  (QStringList{"4,0", "wwwwwwwww", "wwwwwwwww", "wwwwwwwww", "ggggggggg"}));
         EXPECT_EQ(installation.reloads, 0);
         EXPECT_EQ(installation.stored_rows(), school);
         EXPECT_EQ(installation.timetable(), school_sorted);
@@ -349,6 +360,66 @@ TEST(TimetableEditor, AllNineColumnsShowInsideTheGrid) {
     const GridControl& grid = grid_of(*editor);
     EXPECT_LE(grid_view::columns_width(grid), grid_view::width_beside_scroll_bar(grid));
     EXPECT_EQ(grid_view::cut_columns(grid, {0, 2, 3, 4, 5, 6, 7, 8}), QStringList());
+}
+
+// However far the rows scroll, the header row stays at the top of the view: it
+// shows there as before, a click on it still marks a weekday, and the cursor's
+// row never hides beneath it.
+TEST(TimetableEditor, TheHeaderRowStaysInViewAsTheRowsScroll) {
+    QStringList rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QTime(6, 0).addSecs(i * 1200).toString("HH:mm:ss") +
+                    QStringLiteral("|上课铃|是是是是是否否");
+    Installation installation(rows);
+    TimetableEditorWindow* editor = installation.open_editor();
+    ASSERT_NE(editor, nullptr);
+    GridControl& grid = grid_of(*editor);
+    // The top of the grid left of its scroll bar, whose slider moves.
+    const QRect header_strip(0, 0, grid.viewport()->geometry().right() + 1,
+                             grid.frameWidth() + grid.rowHeight(0));
+    const QImage header = grid.grab(header_strip).toImage();
+
+    grid.scrollToBottom();
+    ASSERT_GT(grid.verticalScrollBar()->value(), 20);
+    EXPECT_EQ(grid.grab(header_strip).toImage(), header);
+
+    const QPoint on_周三(grid.viewport()->geometry().left() + grid.columnViewportPosition(4) +
+                           grid.columnWidth(4) / 2,
+                       header_strip.center().y());
+    QWidget* under = grid.childAt(on_周三);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&grid, on_周三));
+    EXPECT_EQ(installation.state().editor_day_column, 4);
+
+    click_cell(grid, 40, 1);
+    ASSERT_EQ(grid.cursor_row(), 40);
+    for (int row = 39; row >= 1; --row) {
+        QTest::keyClick(&grid, Qt::Key_Up);
+        ASSERT_EQ(grid.cursor_row(), row);
+        EXPECT_GE(grid.visualRect(grid.currentIndex()).top(), grid.rowHeight(0)) << row;
+    }
+}
+
+// Rows that 添加 and 插入 make are centred like the rest, the header row too.
+TEST(TimetableEditor, AddedAndInsertedRowsAreCentred) {
+    Installation installation(school);
+    TimetableEditorWindow* opened = installation.open_editor();
+    ASSERT_NE(opened, nullptr);
+    TimetableEditorWindow& editor = *opened;
+    GridControl& grid = grid_of(editor);
+    click_button(editor, "异形框1");  // row 4
+    click_cell(grid, 2, 0);
+    click_button(editor, "异形框3");  // a new row 2
+    ASSERT_TRUE(type_in_cell(grid, 5, 0, QStringLiteral("16:00:00")));
+    ASSERT_TRUE(type_in_cell(grid, 2, 0, QStringLiteral("09:00:00")));
+    ASSERT_NO_FATAL_FAILURE(choose_bell(grid, 2, QStringLiteral("下课")));
+    for (int row = 0; row < grid.row_count(); ++row) {
+        for (int column : {0, 1}) {
+            SCOPED_TRACE(QStringLiteral("%1,%2").arg(row).arg(column).toStdString());
+            ASSERT_NE(grid.item(row, column), nullptr);
+            EXPECT_EQ(grid.item(row, column)->textAlignment(), Qt::AlignCenter);
+        }
+    }
 }
 
 TEST(TimetableEditor, SavingNoRowsLeavesAnEmptyTimetable) {

@@ -5,6 +5,7 @@
 
 #include "core/remote_password.h"
 #include "platform/second_ticker.h"
+#include "platform/text.h"
 #include "sound/music_list_window.h"
 #include "support/recording_port.h"
 #include "support/scripted_media_player.h"
@@ -45,6 +46,7 @@ public:
         w.services.file_dialogs.open = [](QWidget*, const FileDialogRequest&) {
             return chosen_song;
         };
+        w.state.bell_names.append("上课铃");
         w.base.write("铃声/上课铃.mp3", "x");
         player->set_duration(w.base.file("铃声/上课铃.mp3"), "10");
         wiring = std::make_unique<MainWindowWiring>(w.window);
@@ -123,6 +125,10 @@ TEST(AuditionGivesWay, AnyStartOrStopAskedForEndsAWaitingAudition) {
         {"remote 2", "播电台+下课", [](Wired& f) { f.remote("2"); }, {}},
         {"remote 13", "播电台+下课", [](Wired& f) { f.remote("13"); }, {track}},
         {"remote 14", "播电台+下课", [](Wired& f) { f.remote("14"); }, {track}},
+        {"remote 警报", "播电台+下课", [](Wired& f) { f.remote(text::to_gbk("警报")); },
+         {"铃声/警报.wma"}},
+        {"remote bell", "播电台+下课", [](Wired& f) { f.remote(text::to_gbk("上课铃")); },
+         {"铃声/上课铃.mp3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
+#include <QTemporaryFile>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
+#include "platform/atomic_file.h"
 #include "platform/database.h"
 #include "platform/database_script.h"
 #include "platform/second_ticker.h"
@@ -275,23 +277,29 @@ TEST(Initialisation, StartUpBringsTheInstallationIntoStateAndWindow) {
 
 // Started at log-on, the program may come before the desktop's tray, or the tray
 // may go away while it runs: the icon is shown either way (it docks when a tray
-// comes), and closing hides the window only while the icon can be seen.
+// comes), and closing hides the window only while the icon can be seen. A tray
+// that goes away while the window is hidden brings the window back, minimised,
+// within a check; a window the icon brought back first stays as it is.
 TEST(Initialisation, TheTrayIconComesWhicheverStartsFirst) {
     struct Case {
         const char* name;
         bool tray_at_start;
         bool tray_at_close;
+        bool tray_after_close;
+        bool icon_clicked = false;  // after the close, before the tray goes
     };
     const Case cases[] = {
-        {"tray after the program", false, true},
-        {"tray gone after the start", true, false},
-        {"tray throughout", true, true},
-        {"no tray", false, false},
+        {"tray after the program", false, true, true},
+        {"tray gone after the start", true, false, false},
+        {"tray throughout", true, true, true},
+        {"no tray", false, false, false},
+        {"tray gone while the window is hidden", true, true, false},
+        {"tray gone once the icon brought the window back", true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         bool tray = c.tray_at_start;
         program.services.tray_available = [&tray] { return tray; };
         program.window.show();
@@ -303,6 +311,15 @@ TEST(Initialisation, TheTrayIconComesWhicheverStartsFirst) {
         EXPECT_FALSE(program.window.close());
         EXPECT_EQ(program.window.isVisible(), !c.tray_at_close);
         EXPECT_EQ(program.window.isMinimized(), !c.tray_at_close);
+
+        if (c.icon_clicked) program.window.show();
+        program.scheduler.advance(MainWindow::tray_check_ms - 1);
+        tray = c.tray_after_close;
+        program.scheduler.advance(MainWindow::tray_check_ms);
+        const bool hidden = c.tray_at_close && c.tray_after_close && !c.icon_clicked;
+        EXPECT_EQ(program.window.isVisible(), !hidden);
+        const bool minimised = !c.tray_at_close || (!c.tray_after_close && !c.icon_clicked);
+        EXPECT_EQ(program.window.isMinimized(), minimised);
     }
 }
 
@@ -358,7 +375,7 @@ TEST(Initialisation, MissingListFileIsCreatedInTheInstallationOnly) {
 // file is the current list, and no empty one is made beside it.
 TEST(Initialisation, TheListFileIsFoundWhateverTheCaseOfItsExtension) {
     Program program;
-    program.write_school();
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
     program.set_setting("listfile", "早操.emp");
     program.dir.write("早操.EMP", text::to_gbk("00002\r\n/音乐/一.mp3\r\n/音乐/二.mp3\r\n"));
     program.start();
@@ -401,14 +418,37 @@ TEST(Initialisation, SecondCopyEndsBeforeTheSettingsAreRead) {
 
 // A copy killed between writing a temporary file and renaming it leaves the
 // temporary behind: the next start removes exactly those, once it knows it is
-// the only copy; a reload leaves them, as a write may be under way then.
+// the only copy. A second copy that is refused and a reload leave them, sys.mdb's
+// too, as the running copy may be writing one then. A user's own files beside
+// them stay, whatever they look like, and so do temporaries of the older form
+// without the program's mark.
 TEST(Initialisation, StartUpRemovesTheTemporariesOfCutOffWrites) {
-    const QStringList leftovers{".week.ini.AbC123", ".铃声.xls.qwErty", ".晨读.emp.aaaaaa",
-                                ".早操.EMP.Bb0000", "铃声/.语音.wav.cccccc"};
-    const QStringList kept{
-        ".week.ini.backup1",        ".week.ini.bak",    "week.ini.AbCdEf",  ".week.ini.Ab-dEf",
-        ".week.ini.AbCdEf-journal", ".说明.txt.AbCdEf", ".语音.wav.cccccc", "铃声/.上课.mp3.AbCdEf",
-        "铃声/.week.ini.AbC123"};
+    const QStringList leftovers{".week.ini.quelv-AbC123",
+                                ".铃声.xls.quelv-qwErty",
+                                ".晨读.emp.quelv-aaaaaa",
+                                ".早操.EMP.quelv-Bb0000",
+                                "铃声/.语音.wav.quelv-cccccc",
+                                ".sys.mdb.quelv-dd1234",
+                                ".sys.mdb.quelv-dd1234-journal",
+                                ".sys.mdb.quelv-EeEeEe-journal"};
+    const QStringList kept{".week.ini.backup",
+                           ".week.ini.250901",
+                           ".list.emp.backup",
+                           ".sys.mdb.backup",
+                           ".sys.mdb.250901-journal",
+                           ".week.ini.AbC123",
+                           ".sys.mdb.AbC123",
+                           ".week.ini.backup1",
+                           ".week.ini.bak",
+                           "week.ini.quelv-AbCdEf",
+                           ".week.ini.quelv-Ab-dEf",
+                           ".week.ini.quelv-AbCdEf1",
+                           ".week.ini.quelv-AbCdEf-journal",
+                           ".说明.txt.quelv-AbCdEf",
+                           ".语音.wav.quelv-cccccc",
+                           "铃声/.上课.mp3.quelv-AbCdEf",
+                           "铃声/.week.ini.quelv-AbC123",
+                           "铃声/.sys.mdb.quelv-AbC123"};
     enum class Run { start, second_copy, reload };
     for (const Run run : {Run::start, Run::second_copy, Run::reload}) {
         SCOPED_TRACE(static_cast<int>(run));
@@ -416,9 +456,17 @@ TEST(Initialisation, StartUpRemovesTheTemporariesOfCutOffWrites) {
         ASSERT_NO_FATAL_FAILURE(program.write_school());
         if (run == Run::reload) program.start();
         for (const QString& name : leftovers + kept) program.dir.write(name, "x");
+        // And the temporaries as the program names them when it writes.
+        QStringList made = leftovers;
+        for (const char* file : {"week.ini", "sys.mdb"}) {
+            QTemporaryFile temporary(temporary_file_template(program.dir.file(file)));
+            ASSERT_TRUE(temporary.open());
+            temporary.setAutoRemove(false);
+            made << QFileInfo(temporary.fileName()).fileName();
+        }
         if (run == Run::second_copy) program.running_copies = 2;
         run == Run::reload ? program.reload() : program.start();
-        for (const QString& name : leftovers)
+        for (const QString& name : made)
             EXPECT_EQ(QFile::exists(program.dir.file(name)), run != Run::start)
                 << name.toStdString();
         for (const QString& name : kept)
@@ -557,7 +605,7 @@ TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reloaded_at);
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 58)));
         MainWindowWiring wiring(program.window);
         {
@@ -618,7 +666,7 @@ TEST(Initialisation, AReloadWaitsForALockedDatabaseWhileTheBellsRingOn) {
     for (const Case& c : {Case{"BEGIN EXCLUSIVE", true}, Case{"BEGIN IMMEDIATE", false}}) {
         SCOPED_TRACE(c.begin);
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 50)));
         MainWindowWiring wiring(program.window);
         {
@@ -653,7 +701,7 @@ TEST(Initialisation, AReloadWaitsForALockedDatabaseWhileTheBellsRingOn) {
 // so once, however many reloads were asked for meanwhile; a later reload works.
 TEST(Initialisation, ADatabaseLockedForTooLongKeepsTheTimetable) {
     Program program;
-    program.write_school();
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
     program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 0)));
     MainWindowWiring wiring(program.window);
     {
@@ -694,7 +742,7 @@ TEST(Initialisation, TheStartWaitsForALockedDatabase) {
     for (const bool released : {true, false}) {
         SCOPED_TRACE(released ? "released in time" : "held");
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         auto holder = std::make_unique<DatabaseHolder>(program, "BEGIN EXCLUSIVE");
         program.start();
         EXPECT_FALSE(program.ended());

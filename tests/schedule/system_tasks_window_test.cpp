@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPointer>
+#include <QTest>
 #include <functional>
 
 #include "core/database_loading.h"
@@ -19,6 +21,7 @@
 #include "platform/record_set.h"
 #include "platform/replace_table.h"
 #include "platform/second_ticker.h"
+#include "platform/windows_colour.h"
 #include "schedule/clock_tick.h"
 #include "schedule/task_grid.h"
 #include "sound/playback_session.h"
@@ -150,6 +153,20 @@ QStringList offered(GridControl& grid, int row, int column) {
     QStringList items;
     for (int i = 0; box && i < box->count(); ++i) items << box->itemText(i);
     return items;
+}
+
+// The data rows with a green cell, as "4" or "2 4".
+QString green_rows(const GridControl& grid) {
+    QStringList rows;
+    for (int row = 1; row < grid.row_count(); ++row) {
+        for (int column = 0; column < grid.column_count(); ++column) {
+            if (grid.background(row, column) == windows_colour::green) {
+                rows << QString::number(row);
+                break;
+            }
+        }
+    }
+    return rows.join(u' ');
 }
 
 void delete_closed_windows() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -308,6 +325,24 @@ TEST(SystemTasksWindow, EachWayOfClosing) {
     }
 }
 
+// A row that 添加 appends is centred like the rest: what the user puts in it too.
+TEST(SystemTasksWindow, AnAddedRowIsCentred) {
+    Installation installation;
+    SystemTasksWindow* opened = installation.open();
+    ASSERT_NE(opened, nullptr);
+    SystemTasksWindow& window = *opened;
+    GridControl& grid = *window.ui.高级表格1;
+    window.ui.按钮1->click();
+    ASSERT_NO_FATAL_FAILURE(choose_in_drop_down(grid, 4, 0, QStringLiteral("关机")));
+    ASSERT_TRUE(type_in_cell(grid, 4, 3, QStringLiteral("18:00:00")));
+    for (int column = 0; column < task_grid::column_count; ++column) {
+        SCOPED_TRACE(column);
+        ASSERT_NE(grid.item(4, column), nullptr);
+        EXPECT_EQ(grid.item(4, column)->textAlignment(), Qt::AlignCenter);
+    }
+    EXPECT_EQ(rows_of(grid).value(3), "关机|||18:00:00|");
+}
+
 TEST(SystemTasksWindow, DeleteNeverTakesTheHeaderRow) {
     Installation installation;
     SystemTasksWindow* opened = installation.open();
@@ -365,6 +400,13 @@ TEST(SystemTasksWindow, AFailedSaveKeepsEveryEditAndStaysOnTheTaskItCouldNotStor
         user_type(grid, 4, c.column, QString::fromUtf8(c.bad));
         click_cell(grid, 1, 0);
         const QStringList edited = rows_of(grid);
+        // Where the cursor stands, and the rows painted green, while the message is up.
+        QStringList at_message;
+        installation.services().message_boxes.warning = [&](QWidget*, const QString& text) {
+            installation.warnings << text;
+            at_message << QStringLiteral("%1,%2").arg(grid.cursor_row()).arg(grid.currentColumn())
+                       << green_rows(grid);
+        };
 
         window->close();
         delete_closed_windows();
@@ -379,10 +421,15 @@ TEST(SystemTasksWindow, AFailedSaveKeepsEveryEditAndStaysOnTheTaskItCouldNotStor
         EXPECT_EQ(rows_of(grid), edited);
         EXPECT_EQ(grid.cursor_row(), 4);
         EXPECT_EQ(grid.currentColumn(), c.column);
+        EXPECT_EQ(at_message, (QStringList{QStringLiteral("4,%1").arg(c.column), "4"}));
+        EXPECT_EQ(green_rows(grid), "4");
         EXPECT_EQ(installation.reloads, 0);
         EXPECT_EQ(installation.stored(), school);
         EXPECT_EQ(installation.tasks_in_memory(), school);
 
+        // The mark goes once the user moves on.
+        click_cell(grid, 2, 0);
+        EXPECT_EQ(green_rows(grid), "");
         user_type(grid, 4, 2, QStringLiteral("2026-03-02"));
         user_type(grid, 4, 3, QStringLiteral("18:00:00"));
         window->close();
@@ -395,6 +442,55 @@ TEST(SystemTasksWindow, AFailedSaveKeepsEveryEditAndStaysOnTheTaskItCouldNotStor
         EXPECT_EQ(installation.stored(), saved);
         EXPECT_EQ(installation.tasks_in_memory(), saved);
     }
+}
+
+// Dates typed key by key into the date editor, as staff type them, are the
+// dates shown and stored, whatever the cell held before; the editor shows the
+// whole date.
+TEST(SystemTasksWindow, ADateTypedIntoItsEditorIsTheDateStored) {
+    struct Case {
+        const char* before;
+        const char* typed;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"", "2026-03-01", "2026-03-01"},
+        {"", "2027-01-05", "2027-01-05"},
+        {"2026-09-01", "2026-10-01", "2026-10-01"},
+        {"2026-09-01", "2026-3-1", "2026-03-01"},
+        {"2026-09-01", "2026/3/1", "2026-03-01"},
+        {"2026-09-01", "2026/1/5", "2026-01-05"},
+        {"2026-09-01", "2026/11/30", "2026-11-30"},
+        {"2026-09-01", "2026.12.31", "2026-12-31"},
+    };
+    Installation installation;
+    SystemTasksWindow* opened = installation.open();
+    ASSERT_NE(opened, nullptr);
+    SystemTasksWindow& window = *opened;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    GridControl& grid = *window.ui.高级表格1;
+    QStringList stored = school;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        window.ui.按钮1->click();
+        const int row = grid.row_count() - 1;
+        user_type(grid, row, 2, QString::fromUtf8(c.before));
+        const QModelIndex cell = grid.model()->index(row, 2);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* editor = qobject_cast<QDateEdit*>(grid.indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_GE(editor->width(), editor->sizeHint().width());
+        EXPECT_TRUE(grid.viewport()->rect().contains(editor->geometry()));
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.text(row, 2), QString::fromUtf8(c.held));
+        stored << QStringLiteral("||%1||").arg(QString::fromUtf8(c.held));
+    }
+    window.close();
+    EXPECT_EQ(installation.stored(), stored);
 }
 
 // The window opens where the main window first stood, and its five columns lie
