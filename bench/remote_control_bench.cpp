@@ -50,6 +50,7 @@
 #include "core/remote_password.h"
 #include "net/remote_control.h"
 #include "platform/clock.h"
+#include "platform/descriptor_limit.h"
 #include "platform/second_ticker.h"
 #include "platform/text.h"
 #include "schedule/ringing_engine.h"

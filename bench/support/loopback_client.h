@@ -30,7 +30,3 @@ bool closed_by_peer(int fd);
 
 // The resident memory of this process.
 double rss_mb();
-
-// Raises the soft descriptor limit to the hard one: a bench holds both ends of
-// every connection.
-void raise_descriptor_limit();
