@@ -63,6 +63,9 @@ FORWARD(mpv_library, void, mpv_free_node_contents, (mpv_node * node), (node))
 FORWARD(mpv_library, int, mpv_get_property,
         (mpv_handle * ctx, const char* name, mpv_format format, void* data),
         (ctx, name, format, data))
+FORWARD(mpv_library, int, mpv_get_property_async,
+        (mpv_handle * ctx, uint64_t reply_userdata, const char* name, mpv_format format),
+        (ctx, reply_userdata, name, format))
 FORWARD(mpv_library, int, mpv_observe_property,
         (mpv_handle * ctx, uint64_t reply_userdata, const char* name, mpv_format format),
         (ctx, reply_userdata, name, format))

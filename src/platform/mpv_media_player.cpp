@@ -5,35 +5,22 @@
 
 #include <mpv/client.h>
 
+#include <QThreadPool>
+
 #include <clocale>
 #include <vector>
 
 namespace {
 
-void apply_options(mpv_handle* mpv, const MpvMediaPlayer::Options& options) {
-    for (const auto& [name, value] : options)
-        mpv_set_option_string(mpv, name.constData(), value.constData());
-}
+// The reply ids of the observed properties.
+constexpr quint64 time_pos_id = 1;
+constexpr quint64 duration_id = 2;
+constexpr quint64 paused_for_cache_id = 3;
 
-}  // namespace
-
-MpvMediaPlayer::Options MpvMediaPlayer::production_options() {
-    return {{"audio-fallback-to-null", "yes"}};
-}
-
-MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent)
-    : MediaPlayer(parent), options_(options) {}
-
-mpv_handle* MpvMediaPlayer::core() {
-    if (core_started_) return mpv_.get();
-    core_started_ = true;
-    // mpv refuses to start under a numeric locale other than "C".
-    std::setlocale(LC_NUMERIC, "C");
-    mpv_ = std::shared_ptr<mpv_handle>(mpv_create(), [](mpv_handle* mpv) {
-        if (mpv) mpv_terminate_destroy(mpv);
-    });
-    if (!mpv_) return nullptr;
-    mpv_handle* mpv = mpv_.get();
+// A new, started mpv core with the player's settings, or null. Waits for mpv.
+mpv_handle* create_core(const MpvMediaPlayer::Options& options) {
+    mpv_handle* mpv = mpv_create();
+    if (!mpv) return nullptr;
     // The picture goes to the video panel's render context when there is one;
     // without it a video still plays its sound.
     mpv_set_option_string(mpv, "vo", "libmpv,null");
@@ -45,25 +32,66 @@ mpv_handle* MpvMediaPlayer::core() {
     mpv_set_option_string(mpv, "ytdl", "no");
     mpv_set_option_string(mpv, "input-default-bindings", "no");
     mpv_set_option_string(mpv, "volume", "100");
-    apply_options(mpv, options_);
+    for (const auto& [name, value] : options)
+        mpv_set_option_string(mpv, name.constData(), value.constData());
     if (mpv_initialize(mpv) < 0) {
-        mpv_.reset();
+        mpv_terminate_destroy(mpv);
         return nullptr;
     }
+    return mpv;
+}
+
+QString length_text(double seconds) { return QString::number(seconds, 'f', 3); }
+
+}  // namespace
+
+MpvMediaPlayer::Options MpvMediaPlayer::production_options() {
+    return {{"audio-fallback-to-null", "yes"}};
+}
+
+MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent)
+    : MediaPlayer(parent), options_(options) {}
+
+void MpvMediaPlayer::start_core_beside() {
+    if (core_started_ || core_beside_.valid()) return;
+    // mpv refuses to start under a numeric locale other than "C"; the locale is
+    // the process's, so it is set here rather than on the worker.
+    std::setlocale(LC_NUMERIC, "C");
+    core_beside_ = std::async(std::launch::async, [options = options_] { return create_core(options); });
+}
+
+mpv_handle* MpvMediaPlayer::core() {
+    if (core_started_) return mpv_.get();
+    core_started_ = true;
+    mpv_handle* made = nullptr;
+    if (core_beside_.valid()) {
+        made = core_beside_.get();  // long ready, unless asked for at once
+    } else {
+        std::setlocale(LC_NUMERIC, "C");
+        made = create_core(options_);
+    }
+    if (!made) return nullptr;
+    // Ending the core waits for it: done on a worker.
+    mpv_ = std::shared_ptr<mpv_handle>(made, [](mpv_handle* mpv) {
+        QThreadPool::globalInstance()->start([mpv] { mpv_terminate_destroy(mpv); });
+    });
+    mpv_observe_property(made, time_pos_id, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(made, duration_id, "duration", MPV_FORMAT_DOUBLE);
     // Waiting for a stream's data changes the play state without a command of ours.
-    mpv_observe_property(mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(made, paused_for_cache_id, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(
-        mpv,
+        made,
         [](void* data) {
             auto* self = static_cast<MpvMediaPlayer*>(data);
             if (!self->events_posted_.exchange(true))
                 QMetaObject::invokeMethod(self, &MpvMediaPlayer::take_events, Qt::QueuedConnection);
         },
         this);
-    return mpv;
+    return made;
 }
 
 MpvMediaPlayer::~MpvMediaPlayer() {
+    if (core_beside_.valid()) core();  // a core still starting is ended as any other
     if (!mpv_) return;
     // After this returns mpv calls back no more; a queued call dies with this object.
     mpv_set_wakeup_callback(mpv_.get(), nullptr, nullptr);
@@ -93,8 +121,7 @@ void MpvMediaPlayer::set_url(const QString& url) {
     url_ = url;
     mode_ = Mode::idle;
     paused_ = false;
-    loaded_ = false;
-    current_entry_ = -1;
+    forget_medium();
     report_state();
 }
 
@@ -116,8 +143,7 @@ void MpvMediaPlayer::start_loading() {
     take_new_ticket();
     mode_ = Mode::active;
     paused_ = false;
-    loaded_ = false;
-    current_entry_ = -1;
+    forget_medium();
     if (!core()) {
         mode_ = Mode::idle;  // no player at all: the medium never starts
         return;
@@ -139,8 +165,7 @@ void MpvMediaPlayer::stop() {
     take_new_ticket();
     mode_ = Mode::stopped;
     paused_ = false;
-    loaded_ = false;
-    current_entry_ = -1;
+    forget_medium();
     report_state();
 }
 
@@ -149,8 +174,7 @@ void MpvMediaPlayer::close() {
     take_new_ticket();
     mode_ = Mode::idle;
     paused_ = false;
-    loaded_ = false;
-    current_entry_ = -1;
+    forget_medium();
     report_state();
 }
 
@@ -165,12 +189,7 @@ MediaPlayer::PlayState MpvMediaPlayer::play_state() const {
     }
     if (paused_) return PlayState::paused;
     if (!loaded_) return PlayState::transitioning;
-    int waiting_for_data = 0;
-    if (mpv_ &&
-        mpv_get_property(mpv_.get(), "paused-for-cache", MPV_FORMAT_FLAG, &waiting_for_data) >= 0 &&
-        waiting_for_data)
-        return PlayState::buffering;
-    return PlayState::playing;
+    return waiting_for_data_ ? PlayState::buffering : PlayState::playing;
 }
 
 void MpvMediaPlayer::report_state() {
@@ -181,11 +200,7 @@ void MpvMediaPlayer::report_state() {
 }
 
 double MpvMediaPlayer::current_position() const {
-    double seconds = 0;
-    if (!has_current_media() ||
-        mpv_get_property(mpv_.get(), "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
-        return 0;
-    return seconds < 0 ? 0 : seconds;
+    return has_current_media() && position_ > 0 ? position_ : 0;
 }
 
 void MpvMediaPlayer::set_current_position(double seconds) {
@@ -203,11 +218,7 @@ QString MpvMediaPlayer::current_position_string() const {
 bool MpvMediaPlayer::has_current_media() const { return mpv_ && mode_ == Mode::active && loaded_; }
 
 QString MpvMediaPlayer::current_media_duration() const {
-    double seconds = 0;
-    if (!has_current_media() ||
-        mpv_get_property(mpv_.get(), "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
-        return QString();
-    return QString::number(seconds, 'f', 3);
+    return has_current_media() ? length_ : QString();
 }
 
 void MpvMediaPlayer::set_volume(int volume) {
@@ -227,8 +238,55 @@ void MpvMediaPlayer::set_full_screen(bool on) {
     if (panel_) panel_->set_full_screen(on);
 }
 
-QString MpvMediaPlayer::duration_of(const QString& address) {
-    return probe_media_duration(address);
+QCoro::Task<QString> MpvMediaPlayer::duration_of(QString address) {
+    return probe_media_duration(std::move(address));
+}
+
+void MpvMediaPlayer::forget_medium() {
+    loaded_ = false;
+    awaiting_length_ = false;
+    current_entry_ = -1;
+    position_ = 0;
+    length_.clear();
+}
+
+void MpvMediaPlayer::take_property(const mpv_event& event) {
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    const bool has_value = property->format != MPV_FORMAT_NONE;
+    switch (event.reply_userdata) {
+        case paused_for_cache_id:
+            waiting_for_data_ = has_value && *static_cast<const int*>(property->data) != 0;
+            break;
+        case time_pos_id:
+            // Only while a medium of ours is open; it starts from 0.
+            if (loaded_ || awaiting_length_)
+                position_ = has_value ? *static_cast<const double*>(property->data) : 0;
+            break;
+        case duration_id:
+            // A length reported once our medium is open is its length; "none" then
+            // may still be from the medium before.
+            if (loaded_ && !has_value) {
+                length_.clear();
+            } else if ((loaded_ || awaiting_length_) && has_value) {
+                length_ = length_text(*static_cast<const double*>(property->data));
+                loaded_ = true;
+                awaiting_length_ = false;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// The answer to the asking at the opening: the length, or that the medium has none.
+void MpvMediaPlayer::take_length(const mpv_event& event) {
+    if (!awaiting_length_ || event.reply_userdata != length_request_) return;
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    length_ = event.error >= 0 && property->format == MPV_FORMAT_DOUBLE
+                  ? length_text(*static_cast<const double*>(property->data))
+                  : QString();
+    loaded_ = true;
+    awaiting_length_ = false;
 }
 
 void MpvMediaPlayer::take_events() {
@@ -271,9 +329,20 @@ void MpvMediaPlayer::take_events() {
                 if (panel_) panel_->show_picture(mpv_);
                 break;
             case MPV_EVENT_FILE_LOADED:
+                // Open, with its length to come: reported with the next values, or
+                // in answer to this asking, whichever is first.
                 if (mode_ == Mode::active && current_entry_ >= 0 &&
-                    last_started_entry_ == current_entry_)
-                    loaded_ = true;
+                    last_started_entry_ == current_entry_ && !loaded_) {
+                    awaiting_length_ = true;
+                    mpv_get_property_async(mpv_.get(), ++length_request_, "duration",
+                                           MPV_FORMAT_DOUBLE);
+                }
+                break;
+            case MPV_EVENT_PROPERTY_CHANGE:
+                take_property(*event);
+                break;
+            case MPV_EVENT_GET_PROPERTY_REPLY:
+                take_length(*event);
                 break;
             case MPV_EVENT_END_FILE: {
                 const auto* end = static_cast<const mpv_event_end_file*>(event->data);
@@ -294,8 +363,7 @@ void MpvMediaPlayer::take_events() {
                     break;  // stopped at our own request; the mode says so already
                 }
                 paused_ = false;
-                loaded_ = false;
-                current_entry_ = -1;
+                forget_medium();
                 break;
             }
             default:

@@ -21,7 +21,22 @@ namespace {
 const QString save_title = QStringLiteral("保存语音,以便播放");
 
 // Written and playable: the player must be able to ring it as "语音朗读".
-bool plays(const QString& path) { return text::to_decimal(probe_media_duration(path)) > 0; }
+QCoro::Task<bool> plays(QString path) {
+    const QString duration = co_await probe_media_duration(std::move(path));
+    co_return text::to_decimal(duration) > 0;
+}
+
+// Says whether the speech file was saved, once the file has been tried; by then
+// this window, or the main window, may be gone.
+QCoro::Task<> tell_whether_saved(QPointer<QWidget> window, QPointer<MainWindow> main,
+                                 QString path, bool written) {
+    bool saved = false;
+    if (written) saved = co_await plays(path);
+    if (!main) co_return;
+    main->services().message_boxes.message(
+        window ? window.data() : main.data(), save_title,
+        saved ? QStringLiteral("保存成功!") : QStringLiteral("对不起，语音没有保存成功！"));
+}
 
 }  // namespace
 
@@ -78,17 +93,9 @@ void SpeechWindow::save_speech_file() {
     SpeechEngine* engine = main_.state().speech_engine.get();
     if (spoken.isEmpty() || !engine) return;
     const QString path = speech_file_path(main_.state().base_dir);
-    // The answer comes after the file is written; by then this window may be gone.
-    engine->speak_to_file(
-        spoken, path,
-        [window = QPointer<QWidget>(this), main = QPointer<MainWindow>(&main_),
-         path](bool written) {
-            if (!main) return;
-            const bool saved = written && plays(path);
-            main->services().message_boxes.message(
-                window ? window.data() : main.data(), save_title,
-                saved ? QStringLiteral("保存成功!") : QStringLiteral("对不起，语音没有保存成功！"));
-        });
+    engine->speak_to_file(spoken, path,
+                          [window = QPointer<QWidget>(this), main = QPointer<MainWindow>(&main_),
+                           path](bool written) { tell_whether_saved(window, main, path, written); });
 }
 
 void SpeechWindow::speak_forecast() {
