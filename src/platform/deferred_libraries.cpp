@@ -79,6 +79,7 @@ FORWARD(mpv_library, int, mpv_set_property_async,
         (ctx, reply_userdata, name, format, data))
 FORWARD(mpv_library, void, mpv_set_wakeup_callback,
         (mpv_handle * ctx, void (*cb)(void* d), void* d), (ctx, cb, d))
+FORWARD(mpv_library, void, mpv_wakeup, (mpv_handle * ctx), (ctx))
 FORWARD(mpv_library, mpv_event*, mpv_wait_event, (mpv_handle * ctx, double timeout), (ctx, timeout))
 FORWARD(mpv_library, int, mpv_render_context_create,
         (mpv_render_context * *res, mpv_handle* mpv, mpv_render_param* params), (res, mpv, params))

@@ -79,22 +79,18 @@ mpv_handle* MpvMediaPlayer::core() {
     mpv_observe_property(made, duration_id, "duration", MPV_FORMAT_DOUBLE);
     // Waiting for a stream's data changes the play state without a command of ours.
     mpv_observe_property(made, paused_for_cache_id, "paused-for-cache", MPV_FORMAT_FLAG);
-    mpv_set_wakeup_callback(
-        made,
-        [](void* data) {
-            auto* self = static_cast<MpvMediaPlayer*>(data);
-            if (!self->events_posted_.exchange(true))
-                QMetaObject::invokeMethod(self, &MpvMediaPlayer::take_events, Qt::QueuedConnection);
-        },
-        this);
+    events_ = std::make_unique<MpvEventReader>(mpv_, [this](std::vector<MpvNews> batch) {
+        QMetaObject::invokeMethod(
+            this, [this, batch = std::move(batch)] { take_events(batch); }, Qt::QueuedConnection);
+    });
     return made;
 }
 
 MpvMediaPlayer::~MpvMediaPlayer() {
     if (core_beside_.valid()) core();  // a core still starting is ended as any other
     if (!mpv_) return;
-    // After this returns mpv calls back no more; a queued call dies with this object.
-    mpv_set_wakeup_callback(mpv_.get(), nullptr, nullptr);
+    // After this no batch of events comes any more; one on its way dies with this object.
+    events_.reset();
     send_command({"stop"});
 }
 
@@ -250,25 +246,22 @@ void MpvMediaPlayer::forget_medium() {
     length_.clear();
 }
 
-void MpvMediaPlayer::take_property(const mpv_event& event) {
-    const auto* property = static_cast<const mpv_event_property*>(event.data);
-    const bool has_value = property->format != MPV_FORMAT_NONE;
-    switch (event.reply_userdata) {
+void MpvMediaPlayer::take_property(const MpvNews& news) {
+    switch (news.reply) {
         case paused_for_cache_id:
-            waiting_for_data_ = has_value && *static_cast<const int*>(property->data) != 0;
+            waiting_for_data_ = news.has_value && news.value != 0;
             break;
         case time_pos_id:
             // Only while a medium of ours is open; it starts from 0.
-            if (loaded_ || awaiting_length_)
-                position_ = has_value ? *static_cast<const double*>(property->data) : 0;
+            if (loaded_ || awaiting_length_) position_ = news.has_value ? news.value : 0;
             break;
         case duration_id:
             // A length reported once our medium is open is its length; "none" then
             // may still be from the medium before.
-            if (loaded_ && !has_value) {
+            if (loaded_ && !news.has_value) {
                 length_.clear();
-            } else if ((loaded_ || awaiting_length_) && has_value) {
-                length_ = length_text(*static_cast<const double*>(property->data));
+            } else if ((loaded_ || awaiting_length_) && news.has_value) {
+                length_ = length_text(news.value);
                 loaded_ = true;
                 awaiting_length_ = false;
             }
@@ -279,51 +272,31 @@ void MpvMediaPlayer::take_property(const mpv_event& event) {
 }
 
 // The answer to the asking at the opening: the length, or that the medium has none.
-void MpvMediaPlayer::take_length(const mpv_event& event) {
-    if (!awaiting_length_ || event.reply_userdata != length_request_) return;
-    const auto* property = static_cast<const mpv_event_property*>(event.data);
-    length_ = event.error >= 0 && property->format == MPV_FORMAT_DOUBLE
-                  ? length_text(*static_cast<const double*>(property->data))
-                  : QString();
+void MpvMediaPlayer::take_length(const MpvNews& news) {
+    if (!awaiting_length_ || news.reply != length_request_) return;
+    length_ = news.error >= 0 && news.has_value ? length_text(news.value) : QString();
     loaded_ = true;
     awaiting_length_ = false;
 }
 
-void MpvMediaPlayer::take_events() {
-    events_posted_ = false;
-    if (!mpv_) return;
-    // What happened to our medium, told once the events have all been taken in.
+void MpvMediaPlayer::take_events(const std::vector<MpvNews>& batch) {
+    // What happened to our medium, told once the batch has been taken in.
     enum class Outcome { none, ended, failed } outcome = Outcome::none;
-    for (;;) {
-        const mpv_event* event = mpv_wait_event(mpv_.get(), 0);
-        switch (event->event_id) {
-            case MPV_EVENT_NONE: {
-                const quint64 medium = ticket();
-                report_state();
-                if (outcome == Outcome::ended) Q_EMIT medium_ended(medium);
-                if (outcome == Outcome::failed) Q_EMIT start_failed(medium);
-                return;
-            }
+    for (const MpvNews& news : batch) {
+        switch (news.event) {
             case MPV_EVENT_COMMAND_REPLY:
                 // Only the reply to the latest load names the entry that is ours now.
-                if (event->reply_userdata != 0 && event->reply_userdata == load_request_ &&
-                    mode_ == Mode::active) {
-                    const auto* reply = static_cast<const mpv_event_command*>(event->data);
-                    if (event->error < 0 || reply->result.format != MPV_FORMAT_NODE_MAP) {
+                if (news.reply != 0 && news.reply == load_request_ && mode_ == Mode::active) {
+                    if (news.error < 0 || !news.has_value) {
                         mode_ = Mode::idle;
                         outcome = Outcome::failed;
                         break;
                     }
-                    const mpv_node_list* fields = reply->result.u.list;
-                    for (int i = 0; i < fields->num; ++i)
-                        if (qstrcmp(fields->keys[i], "playlist_entry_id") == 0 &&
-                            fields->values[i].format == MPV_FORMAT_INT64)
-                            current_entry_ = fields->values[i].u.int64;
+                    if (news.entry >= 0) current_entry_ = news.entry;
                 }
                 break;
             case MPV_EVENT_START_FILE:
-                last_started_entry_ =
-                    static_cast<const mpv_event_start_file*>(event->data)->playlist_entry_id;
+                last_started_entry_ = news.entry;
                 break;
             case MPV_EVENT_VIDEO_RECONFIG:
                 if (panel_) panel_->show_picture(mpv_);
@@ -339,24 +312,22 @@ void MpvMediaPlayer::take_events() {
                 }
                 break;
             case MPV_EVENT_PROPERTY_CHANGE:
-                take_property(*event);
+                take_property(news);
                 break;
             case MPV_EVENT_GET_PROPERTY_REPLY:
-                take_length(*event);
+                take_length(news);
                 break;
             case MPV_EVENT_END_FILE: {
-                const auto* end = static_cast<const mpv_event_end_file*>(event->data);
-                if (mode_ != Mode::active || end->playlist_entry_id != current_entry_) break;
-                if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+                if (mode_ != Mode::active || news.entry != current_entry_) break;
+                if (news.end_reason == MPV_END_FILE_REASON_REDIRECT) {
                     // A playlist (a radio's .m3u, say): its first entry plays in its place.
-                    if (end->playlist_insert_num_entries > 0)
-                        current_entry_ = end->playlist_insert_id;
+                    if (news.inserted_count > 0) current_entry_ = news.inserted_entry;
                     break;
                 }
-                if (end->reason == MPV_END_FILE_REASON_EOF) {
+                if (news.end_reason == MPV_END_FILE_REASON_EOF) {
                     mode_ = Mode::stopped;
                     outcome = Outcome::ended;
-                } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                } else if (news.end_reason == MPV_END_FILE_REASON_ERROR) {
                     mode_ = Mode::idle;  // could not start, or broke off: ready again
                     outcome = Outcome::failed;
                 } else {
@@ -370,4 +341,8 @@ void MpvMediaPlayer::take_events() {
                 break;
         }
     }
+    const quint64 medium = ticket();
+    report_state();
+    if (outcome == Outcome::ended) Q_EMIT medium_ended(medium);
+    if (outcome == Outcome::failed) Q_EMIT start_failed(medium);
 }

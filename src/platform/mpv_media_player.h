@@ -1,24 +1,24 @@
 #pragma once
 
 #include "platform/media_player.h"
+#include "platform/mpv_event_reader.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QPointer>
 
-#include <atomic>
 #include <future>
 #include <memory>
+#include <vector>
 
-struct mpv_event;
 struct mpv_handle;
 class VideoPanel;
 
 // 播放器1 on libmpv. Nothing here waits for mpv's core, which may be busy for a
 // while opening or closing a file: commands and settings go to mpv without
 // waiting, the position, length and buffering are the last values mpv reported,
-// and mpv's events are taken in on the GUI thread.
+// and mpv's events, taken on a thread of their own, are taken in on the GUI thread.
 class MpvMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
@@ -70,9 +70,9 @@ private:
     void start_loading();
     void send_command(std::initializer_list<QByteArray> arguments, quint64 reply_id = 0);
     void set_flag(const char* name, bool on);
-    void take_events();
-    void take_property(const mpv_event& event);
-    void take_length(const mpv_event& event);
+    void take_events(const std::vector<MpvNews>& batch);
+    void take_property(const MpvNews& news);
+    void take_length(const MpvNews& news);
     // A medium of ours opened, ended or left: what mpv reported of the last one goes.
     void forget_medium();
     // Tells the world when the play state has moved since it was last told.
@@ -98,5 +98,5 @@ private:
     bool full_screen_ = false;
     PlayState reported_state_ = PlayState::undefined;
     QPointer<VideoPanel> panel_;
-    std::atomic<bool> events_posted_{false};
+    std::unique_ptr<MpvEventReader> events_;
 };

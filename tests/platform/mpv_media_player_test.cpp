@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -204,8 +205,12 @@ TEST_F(MpvPlayer, PauseHoldsThePositionAndPlayResumes) {
     player.pause();
     EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::paused);
     EXPECT_EQ(player.status(), QStringLiteral("已暂停"));
-    wait_for([] { return false; }, 100);  // let the pause reach mpv
-    const double held = player.current_position();
+    // The position mpv reported last, once the pause has reached it, stays.
+    double held = -1;
+    for (int i = 0; i < 20 && std::abs(player.current_position() - held) > 0.01; ++i) {
+        held = player.current_position();
+        wait_for([] { return false; }, 150);
+    }
     wait_for([] { return false; }, 200);
     EXPECT_NEAR(player.current_position(), held, 0.01);
 
