@@ -79,6 +79,7 @@ mpv_handle* MpvMediaPlayer::core() {
     mpv_observe_property(made, duration_id, "duration", MPV_FORMAT_DOUBLE);
     // Waiting for a stream's data changes the play state without a command of ours.
     mpv_observe_property(made, paused_for_cache_id, "paused-for-cache", MPV_FORMAT_FLAG);
+    requests_ = std::make_unique<MpvRequestSender>(mpv_);
     events_ = std::make_unique<MpvEventReader>(mpv_, [this](std::vector<MpvNews> batch) {
         QMetaObject::invokeMethod(
             this, [this, batch = std::move(batch)] { take_events(batch); }, Qt::QueuedConnection);
@@ -92,22 +93,27 @@ MpvMediaPlayer::~MpvMediaPlayer() {
     // After this no batch of events comes any more; one on its way dies with this object.
     events_.reset();
     send_command({"stop"});
+    requests_.reset();
 }
 
 void MpvMediaPlayer::attach_video_panel(VideoPanel* panel) { panel_ = panel; }
 
 void MpvMediaPlayer::send_command(std::initializer_list<QByteArray> arguments, quint64 reply_id) {
     if (!core()) return;
-    std::vector<const char*> argv;
-    for (const QByteArray& argument : arguments) argv.push_back(argument.constData());
-    argv.push_back(nullptr);
-    mpv_command_async(mpv_.get(), reply_id, argv.data());
+    requests_->send([words = QList<QByteArray>(arguments), reply_id](mpv_handle* mpv) {
+        std::vector<const char*> argv;
+        for (const QByteArray& word : words) argv.push_back(word.constData());
+        argv.push_back(nullptr);
+        mpv_command_async(mpv, reply_id, argv.data());
+    });
 }
 
 void MpvMediaPlayer::set_flag(const char* name, bool on) {
     if (!core()) return;
-    int value = on ? 1 : 0;
-    mpv_set_property_async(mpv_.get(), 0, name, MPV_FORMAT_FLAG, &value);
+    requests_->send([name, on](mpv_handle* mpv) {
+        int value = on ? 1 : 0;
+        mpv_set_property_async(mpv, 0, name, MPV_FORMAT_FLAG, &value);
+    });
 }
 
 void MpvMediaPlayer::set_url(const QString& url) {
@@ -219,8 +225,10 @@ QString MpvMediaPlayer::current_media_duration() const {
 
 void MpvMediaPlayer::set_volume(int volume) {
     if (!core()) return;
-    double value = qBound(0, volume, 100);
-    mpv_set_property_async(mpv_.get(), 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    requests_->send([volume = qBound(0, volume, 100)](mpv_handle* mpv) {
+        double value = volume;
+        mpv_set_property_async(mpv, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    });
 }
 
 void MpvMediaPlayer::set_mute(bool mute) { set_flag("mute", mute); }
@@ -307,8 +315,9 @@ void MpvMediaPlayer::take_events(const std::vector<MpvNews>& batch) {
                 if (mode_ == Mode::active && current_entry_ >= 0 &&
                     last_started_entry_ == current_entry_ && !loaded_) {
                     awaiting_length_ = true;
-                    mpv_get_property_async(mpv_.get(), ++length_request_, "duration",
-                                           MPV_FORMAT_DOUBLE);
+                    requests_->send([request = ++length_request_](mpv_handle* mpv) {
+                        mpv_get_property_async(mpv, request, "duration", MPV_FORMAT_DOUBLE);
+                    });
                 }
                 break;
             case MPV_EVENT_PROPERTY_CHANGE:

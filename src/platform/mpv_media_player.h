@@ -2,6 +2,7 @@
 
 #include "platform/media_player.h"
 #include "platform/mpv_event_reader.h"
+#include "platform/mpv_request_sender.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,9 +17,9 @@ struct mpv_handle;
 class VideoPanel;
 
 // 播放器1 on libmpv. Nothing here waits for mpv's core, which may be busy for a
-// while opening or closing a file: commands and settings go to mpv without
-// waiting, the position, length and buffering are the last values mpv reported,
-// and mpv's events, taken on a thread of their own, are taken in on the GUI thread.
+// while opening or closing a file: commands and settings go to mpv from a thread
+// of their own, the position, length and buffering are the last values mpv
+// reported, and mpv's events, read on another thread, are taken in on the GUI thread.
 class MpvMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 public:
@@ -98,5 +99,6 @@ private:
     bool full_screen_ = false;
     PlayState reported_state_ = PlayState::undefined;
     QPointer<VideoPanel> panel_;
+    std::unique_ptr<MpvRequestSender> requests_;
     std::unique_ptr<MpvEventReader> events_;
 };

@@ -206,6 +206,11 @@ TEST_F(MpvPlayer, PauseHoldsThePositionAndPlayResumes) {
     EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::paused);
     EXPECT_EQ(player.status(), QStringLiteral("已暂停"));
     // The position mpv reported last, once the pause has reached it, stays.
+    ASSERT_TRUE(wait_for([&] {
+        int paused = 0;
+        mpv_get_property(player.handle().get(), "pause", MPV_FORMAT_FLAG, &paused);
+        return paused == 1;
+    }));
     double held = -1;
     for (int i = 0; i < 20 && std::abs(player.current_position() - held) > 0.01; ++i) {
         held = player.current_position();
