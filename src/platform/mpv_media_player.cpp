@@ -38,6 +38,10 @@ mpv_handle* create_core(const MpvMediaPlayer::Options& options) {
         mpv_terminate_destroy(mpv);
         return nullptr;
     }
+    mpv_observe_property(mpv, time_pos_id, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mpv, duration_id, "duration", MPV_FORMAT_DOUBLE);
+    // Waiting for a stream's data changes the play state without a command of ours.
+    mpv_observe_property(mpv, paused_for_cache_id, "paused-for-cache", MPV_FORMAT_FLAG);
     return mpv;
 }
 
@@ -75,10 +79,6 @@ mpv_handle* MpvMediaPlayer::core() {
     mpv_ = std::shared_ptr<mpv_handle>(made, [](mpv_handle* mpv) {
         QThreadPool::globalInstance()->start([mpv] { mpv_terminate_destroy(mpv); });
     });
-    mpv_observe_property(made, time_pos_id, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(made, duration_id, "duration", MPV_FORMAT_DOUBLE);
-    // Waiting for a stream's data changes the play state without a command of ours.
-    mpv_observe_property(made, paused_for_cache_id, "paused-for-cache", MPV_FORMAT_FLAG);
     requests_ = std::make_unique<MpvRequestSender>(mpv_);
     events_ = std::make_unique<MpvEventReader>(mpv_, [this](std::vector<MpvNews> batch) {
         QMetaObject::invokeMethod(
