@@ -12,6 +12,7 @@
 #include "sound/weather_session.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -19,16 +20,27 @@ namespace {
 constexpr int progress_period_ms = 100;
 constexpr int weather_switch_off_seconds = 25;
 
-// The length comes from a new media item made for the path, before the start.
+// The length of a new media item made for the path, once it is read, unless
+// another medium has taken the player by then.
+QCoro::Task<> show_probed_length(MainWindow& window, MediaPlayer& player, QString path,
+                                 quint64 medium) {
+    const QPointer<MainWindow> alive_window(&window);
+    const QPointer<MediaPlayer> alive_player(&player);
+    const QString duration = co_await player.duration_of(path);
+    if (!alive_window || !alive_player || alive_player->ticket() != medium) co_return;
+    set_media_length(window, text::to_number(duration));
+}
+
 void start_remote_medium(MainWindow& window, const QString& path, const QString& song) {
     window.state().playback_kind = PlaybackKind::bell;
     window.ui.当前歌曲->setText(song);
     stop_all_playback(window);
     MediaPlayer* player = window.player();
     window.state().current_media = player;
-    set_media_length(window, player ? text::to_number(player->duration_of(path)) : 0);
+    if (!player) set_media_length(window, 0);
     window.时钟3->start(progress_period_ms);
-    start_medium(window, path);
+    const quint64 medium = start_medium(window, path);
+    if (player) show_probed_length(window, *player, path, medium);
 }
 
 }  // namespace

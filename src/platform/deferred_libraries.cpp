@@ -63,6 +63,9 @@ FORWARD(mpv_library, void, mpv_free_node_contents, (mpv_node * node), (node))
 FORWARD(mpv_library, int, mpv_get_property,
         (mpv_handle * ctx, const char* name, mpv_format format, void* data),
         (ctx, name, format, data))
+FORWARD(mpv_library, int, mpv_get_property_async,
+        (mpv_handle * ctx, uint64_t reply_userdata, const char* name, mpv_format format),
+        (ctx, reply_userdata, name, format))
 FORWARD(mpv_library, int, mpv_observe_property,
         (mpv_handle * ctx, uint64_t reply_userdata, const char* name, mpv_format format),
         (ctx, reply_userdata, name, format))
@@ -76,6 +79,7 @@ FORWARD(mpv_library, int, mpv_set_property_async,
         (ctx, reply_userdata, name, format, data))
 FORWARD(mpv_library, void, mpv_set_wakeup_callback,
         (mpv_handle * ctx, void (*cb)(void* d), void* d), (ctx, cb, d))
+FORWARD(mpv_library, void, mpv_wakeup, (mpv_handle * ctx), (ctx))
 FORWARD(mpv_library, mpv_event*, mpv_wait_event, (mpv_handle * ctx, double timeout), (ctx, timeout))
 FORWARD(mpv_library, int, mpv_render_context_create,
         (mpv_render_context * *res, mpv_handle* mpv, mpv_render_param* params), (res, mpv, params))

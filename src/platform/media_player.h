@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <qcorotask.h>
+
 // The media player 播放器1 as the program drives it: the members of the original
 // player control that the program uses, and nothing else. The real one plays
 // through libmpv; tests drive scripted ones.
@@ -64,8 +66,9 @@ public:
     virtual void set_full_screen(bool on) = 0;
 
     // A new media item made from an address: its "Duration" text, read without
-    // disturbing what the player holds.
-    virtual QString duration_of(const QString& address) = 0;
+    // disturbing what the player holds. The answer comes later: reading it may
+    // take a while, and the caller's thread goes on meanwhile.
+    virtual QCoro::Task<QString> duration_of(QString address) = 0;
 
     // The status text the original control shows for a play state.
     static QString status_text(PlayState state);

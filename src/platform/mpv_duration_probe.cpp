@@ -2,9 +2,13 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <mpv/client.h>
+#include <qcorofuture.h>
 
 #include <clocale>
 #include <memory>
@@ -20,11 +24,9 @@ bool is_local_file(const QString& address) {
     return QFileInfo(path).isFile();
 }
 
-}  // namespace
-
-QString probe_media_duration(const QString& address) {
+// Waits for mpv's core: never on the GUI thread.
+QString read_duration(const QString& address) {
     if (!is_local_file(address)) return QString();
-    std::setlocale(LC_NUMERIC, "C");
     std::unique_ptr<mpv_handle, void (*)(mpv_handle*)> mpv(mpv_create(), [](mpv_handle* h) {
         if (h) mpv_terminate_destroy(h);
     });
@@ -56,4 +58,20 @@ QString probe_media_duration(const QString& address) {
         }
     }
     return QString();
+}
+
+}  // namespace
+
+QCoro::Task<QString> probe_media_duration(QString address) {
+    // mpv refuses to start under a numeric locale other than "C"; the locale is
+    // the process's, so it is set here rather than on the worker.
+    std::setlocale(LC_NUMERIC, "C");
+    auto promise = std::make_shared<QPromise<QString>>();
+    QFuture<QString> answer = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, address] {
+        promise->addResult(read_duration(address));
+        promise->finish();
+    });
+    co_return co_await answer;
 }

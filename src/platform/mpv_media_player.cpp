@@ -5,35 +5,22 @@
 
 #include <mpv/client.h>
 
+#include <QThreadPool>
+
 #include <clocale>
 #include <vector>
 
 namespace {
 
-void apply_options(mpv_handle* mpv, const MpvMediaPlayer::Options& options) {
-    for (const auto& [name, value] : options)
-        mpv_set_option_string(mpv, name.constData(), value.constData());
-}
+// The reply ids of the observed properties.
+constexpr quint64 time_pos_id = 1;
+constexpr quint64 duration_id = 2;
+constexpr quint64 paused_for_cache_id = 3;
 
-}  // namespace
-
-MpvMediaPlayer::Options MpvMediaPlayer::production_options() {
-    return {{"audio-fallback-to-null", "yes"}};
-}
-
-MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent)
-    : MediaPlayer(parent), options_(options) {}
-
-mpv_handle* MpvMediaPlayer::core() {
-    if (core_started_) return mpv_.get();
-    core_started_ = true;
-    // mpv refuses to start under a numeric locale other than "C".
-    std::setlocale(LC_NUMERIC, "C");
-    mpv_ = std::shared_ptr<mpv_handle>(mpv_create(), [](mpv_handle* mpv) {
-        if (mpv) mpv_terminate_destroy(mpv);
-    });
-    if (!mpv_) return nullptr;
-    mpv_handle* mpv = mpv_.get();
+// A new, started mpv core with the player's settings, or null. Waits for mpv.
+mpv_handle* create_core(const MpvMediaPlayer::Options& options) {
+    mpv_handle* mpv = mpv_create();
+    if (!mpv) return nullptr;
     // The picture goes to the video panel's render context when there is one;
     // without it a video still plays its sound.
     mpv_set_option_string(mpv, "vo", "libmpv,null");
@@ -45,45 +32,88 @@ mpv_handle* MpvMediaPlayer::core() {
     mpv_set_option_string(mpv, "ytdl", "no");
     mpv_set_option_string(mpv, "input-default-bindings", "no");
     mpv_set_option_string(mpv, "volume", "100");
-    apply_options(mpv, options_);
+    for (const auto& [name, value] : options)
+        mpv_set_option_string(mpv, name.constData(), value.constData());
     if (mpv_initialize(mpv) < 0) {
-        mpv_.reset();
+        mpv_terminate_destroy(mpv);
         return nullptr;
     }
+    mpv_observe_property(mpv, time_pos_id, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mpv, duration_id, "duration", MPV_FORMAT_DOUBLE);
     // Waiting for a stream's data changes the play state without a command of ours.
-    mpv_observe_property(mpv, 0, "paused-for-cache", MPV_FORMAT_FLAG);
-    mpv_set_wakeup_callback(
-        mpv,
-        [](void* data) {
-            auto* self = static_cast<MpvMediaPlayer*>(data);
-            if (!self->events_posted_.exchange(true))
-                QMetaObject::invokeMethod(self, &MpvMediaPlayer::take_events, Qt::QueuedConnection);
-        },
-        this);
+    mpv_observe_property(mpv, paused_for_cache_id, "paused-for-cache", MPV_FORMAT_FLAG);
     return mpv;
 }
 
+QString length_text(double seconds) { return QString::number(seconds, 'f', 3); }
+
+}  // namespace
+
+MpvMediaPlayer::Options MpvMediaPlayer::production_options() {
+    return {{"audio-fallback-to-null", "yes"}};
+}
+
+MpvMediaPlayer::MpvMediaPlayer(const Options& options, QObject* parent)
+    : MediaPlayer(parent), options_(options) {}
+
+void MpvMediaPlayer::start_core_beside() {
+    if (core_started_ || core_beside_.valid()) return;
+    // mpv refuses to start under a numeric locale other than "C"; the locale is
+    // the process's, so it is set here rather than on the worker.
+    std::setlocale(LC_NUMERIC, "C");
+    core_beside_ = std::async(std::launch::async, [options = options_] { return create_core(options); });
+}
+
+mpv_handle* MpvMediaPlayer::core() {
+    if (core_started_) return mpv_.get();
+    core_started_ = true;
+    mpv_handle* made = nullptr;
+    if (core_beside_.valid()) {
+        made = core_beside_.get();  // long ready, unless asked for at once
+    } else {
+        std::setlocale(LC_NUMERIC, "C");
+        made = create_core(options_);
+    }
+    if (!made) return nullptr;
+    // Ending the core waits for it: done on a worker.
+    mpv_ = std::shared_ptr<mpv_handle>(made, [](mpv_handle* mpv) {
+        QThreadPool::globalInstance()->start([mpv] { mpv_terminate_destroy(mpv); });
+    });
+    requests_ = std::make_unique<MpvRequestSender>(mpv_);
+    events_ = std::make_unique<MpvEventReader>(mpv_, [this](std::vector<MpvNews> batch) {
+        QMetaObject::invokeMethod(
+            this, [this, batch = std::move(batch)] { take_events(batch); }, Qt::QueuedConnection);
+    });
+    return made;
+}
+
 MpvMediaPlayer::~MpvMediaPlayer() {
+    if (core_beside_.valid()) core();  // a core still starting is ended as any other
     if (!mpv_) return;
-    // After this returns mpv calls back no more; a queued call dies with this object.
-    mpv_set_wakeup_callback(mpv_.get(), nullptr, nullptr);
+    // After this no batch of events comes any more; one on its way dies with this object.
+    events_.reset();
     send_command({"stop"});
+    requests_.reset();
 }
 
 void MpvMediaPlayer::attach_video_panel(VideoPanel* panel) { panel_ = panel; }
 
 void MpvMediaPlayer::send_command(std::initializer_list<QByteArray> arguments, quint64 reply_id) {
     if (!core()) return;
-    std::vector<const char*> argv;
-    for (const QByteArray& argument : arguments) argv.push_back(argument.constData());
-    argv.push_back(nullptr);
-    mpv_command_async(mpv_.get(), reply_id, argv.data());
+    requests_->send([words = QList<QByteArray>(arguments), reply_id](mpv_handle* mpv) {
+        std::vector<const char*> argv;
+        for (const QByteArray& word : words) argv.push_back(word.constData());
+        argv.push_back(nullptr);
+        mpv_command_async(mpv, reply_id, argv.data());
+    });
 }
 
 void MpvMediaPlayer::set_flag(const char* name, bool on) {
     if (!core()) return;
-    int value = on ? 1 : 0;
-    mpv_set_property_async(mpv_.get(), 0, name, MPV_FORMAT_FLAG, &value);
+    requests_->send([name, on](mpv_handle* mpv) {
+        int value = on ? 1 : 0;
+        mpv_set_property_async(mpv, 0, name, MPV_FORMAT_FLAG, &value);
+    });
 }
 
 void MpvMediaPlayer::set_url(const QString& url) {
@@ -93,8 +123,7 @@ void MpvMediaPlayer::set_url(const QString& url) {
     url_ = url;
     mode_ = Mode::idle;
     paused_ = false;
-    loaded_ = false;
-    current_entry_ = -1;
+    forget_medium();
     report_state();
 }
 
@@ -116,8 +145,7 @@ void MpvMediaPlayer::start_loading() {
     take_new_ticket();
     mode_ = Mode::active;
     paused_ = false;
-    loaded_ = false;
-    current_entry_ = -1;
+    forget_medium();
     if (!core()) {
         mode_ = Mode::idle;  // no player at all: the medium never starts
         return;
@@ -139,8 +167,7 @@ void MpvMediaPlayer::stop() {
     take_new_ticket();
     mode_ = Mode::stopped;
     paused_ = false;
-    loaded_ = false;
-    current_entry_ = -1;
+    forget_medium();
     report_state();
 }
 
@@ -149,8 +176,7 @@ void MpvMediaPlayer::close() {
     take_new_ticket();
     mode_ = Mode::idle;
     paused_ = false;
-    loaded_ = false;
-    current_entry_ = -1;
+    forget_medium();
     report_state();
 }
 
@@ -165,12 +191,7 @@ MediaPlayer::PlayState MpvMediaPlayer::play_state() const {
     }
     if (paused_) return PlayState::paused;
     if (!loaded_) return PlayState::transitioning;
-    int waiting_for_data = 0;
-    if (mpv_ &&
-        mpv_get_property(mpv_.get(), "paused-for-cache", MPV_FORMAT_FLAG, &waiting_for_data) >= 0 &&
-        waiting_for_data)
-        return PlayState::buffering;
-    return PlayState::playing;
+    return waiting_for_data_ ? PlayState::buffering : PlayState::playing;
 }
 
 void MpvMediaPlayer::report_state() {
@@ -181,11 +202,7 @@ void MpvMediaPlayer::report_state() {
 }
 
 double MpvMediaPlayer::current_position() const {
-    double seconds = 0;
-    if (!has_current_media() ||
-        mpv_get_property(mpv_.get(), "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
-        return 0;
-    return seconds < 0 ? 0 : seconds;
+    return has_current_media() && position_ > 0 ? position_ : 0;
 }
 
 void MpvMediaPlayer::set_current_position(double seconds) {
@@ -203,17 +220,15 @@ QString MpvMediaPlayer::current_position_string() const {
 bool MpvMediaPlayer::has_current_media() const { return mpv_ && mode_ == Mode::active && loaded_; }
 
 QString MpvMediaPlayer::current_media_duration() const {
-    double seconds = 0;
-    if (!has_current_media() ||
-        mpv_get_property(mpv_.get(), "duration", MPV_FORMAT_DOUBLE, &seconds) < 0)
-        return QString();
-    return QString::number(seconds, 'f', 3);
+    return has_current_media() ? length_ : QString();
 }
 
 void MpvMediaPlayer::set_volume(int volume) {
     if (!core()) return;
-    double value = qBound(0, volume, 100);
-    mpv_set_property_async(mpv_.get(), 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    requests_->send([volume = qBound(0, volume, 100)](mpv_handle* mpv) {
+        double value = volume;
+        mpv_set_property_async(mpv, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    });
 }
 
 void MpvMediaPlayer::set_mute(bool mute) { set_flag("mute", mute); }
@@ -227,79 +242,116 @@ void MpvMediaPlayer::set_full_screen(bool on) {
     if (panel_) panel_->set_full_screen(on);
 }
 
-QString MpvMediaPlayer::duration_of(const QString& address) {
-    return probe_media_duration(address);
+QCoro::Task<QString> MpvMediaPlayer::duration_of(QString address) {
+    return probe_media_duration(std::move(address));
 }
 
-void MpvMediaPlayer::take_events() {
-    events_posted_ = false;
-    if (!mpv_) return;
-    // What happened to our medium, told once the events have all been taken in.
-    enum class Outcome { none, ended, failed } outcome = Outcome::none;
-    for (;;) {
-        const mpv_event* event = mpv_wait_event(mpv_.get(), 0);
-        switch (event->event_id) {
-            case MPV_EVENT_NONE: {
-                const quint64 medium = ticket();
-                report_state();
-                if (outcome == Outcome::ended) Q_EMIT medium_ended(medium);
-                if (outcome == Outcome::failed) Q_EMIT start_failed(medium);
-                return;
+void MpvMediaPlayer::forget_medium() {
+    loaded_ = false;
+    awaiting_length_ = false;
+    current_entry_ = -1;
+    position_ = 0;
+    length_.clear();
+}
+
+void MpvMediaPlayer::take_property(const MpvNews& news) {
+    switch (news.reply) {
+        case paused_for_cache_id:
+            waiting_for_data_ = news.has_value && news.value != 0;
+            break;
+        case time_pos_id:
+            // Only while a medium of ours is open; it starts from 0.
+            if (loaded_ || awaiting_length_) position_ = news.has_value ? news.value : 0;
+            break;
+        case duration_id:
+            // A length reported once our medium is open is its length; "none" then
+            // may still be from the medium before.
+            if (loaded_ && !news.has_value) {
+                length_.clear();
+            } else if ((loaded_ || awaiting_length_) && news.has_value) {
+                length_ = length_text(news.value);
+                loaded_ = true;
+                awaiting_length_ = false;
             }
+            break;
+        default:
+            break;
+    }
+}
+
+// The answer to the asking at the opening: the length, or that the medium has none.
+void MpvMediaPlayer::take_length(const MpvNews& news) {
+    if (!awaiting_length_ || news.reply != length_request_) return;
+    length_ = news.error >= 0 && news.has_value ? length_text(news.value) : QString();
+    loaded_ = true;
+    awaiting_length_ = false;
+}
+
+void MpvMediaPlayer::take_events(const std::vector<MpvNews>& batch) {
+    // What happened to our medium, told once the batch has been taken in.
+    enum class Outcome { none, ended, failed } outcome = Outcome::none;
+    for (const MpvNews& news : batch) {
+        switch (news.event) {
             case MPV_EVENT_COMMAND_REPLY:
                 // Only the reply to the latest load names the entry that is ours now.
-                if (event->reply_userdata != 0 && event->reply_userdata == load_request_ &&
-                    mode_ == Mode::active) {
-                    const auto* reply = static_cast<const mpv_event_command*>(event->data);
-                    if (event->error < 0 || reply->result.format != MPV_FORMAT_NODE_MAP) {
+                if (news.reply != 0 && news.reply == load_request_ && mode_ == Mode::active) {
+                    if (news.error < 0 || !news.has_value) {
                         mode_ = Mode::idle;
                         outcome = Outcome::failed;
                         break;
                     }
-                    const mpv_node_list* fields = reply->result.u.list;
-                    for (int i = 0; i < fields->num; ++i)
-                        if (qstrcmp(fields->keys[i], "playlist_entry_id") == 0 &&
-                            fields->values[i].format == MPV_FORMAT_INT64)
-                            current_entry_ = fields->values[i].u.int64;
+                    if (news.entry >= 0) current_entry_ = news.entry;
                 }
                 break;
             case MPV_EVENT_START_FILE:
-                last_started_entry_ =
-                    static_cast<const mpv_event_start_file*>(event->data)->playlist_entry_id;
+                last_started_entry_ = news.entry;
                 break;
             case MPV_EVENT_VIDEO_RECONFIG:
                 if (panel_) panel_->show_picture(mpv_);
                 break;
             case MPV_EVENT_FILE_LOADED:
+                // Open, with its length to come: reported with the next values, or
+                // in answer to this asking, whichever is first.
                 if (mode_ == Mode::active && current_entry_ >= 0 &&
-                    last_started_entry_ == current_entry_)
-                    loaded_ = true;
+                    last_started_entry_ == current_entry_ && !loaded_) {
+                    awaiting_length_ = true;
+                    requests_->send([request = ++length_request_](mpv_handle* mpv) {
+                        mpv_get_property_async(mpv, request, "duration", MPV_FORMAT_DOUBLE);
+                    });
+                }
+                break;
+            case MPV_EVENT_PROPERTY_CHANGE:
+                take_property(news);
+                break;
+            case MPV_EVENT_GET_PROPERTY_REPLY:
+                take_length(news);
                 break;
             case MPV_EVENT_END_FILE: {
-                const auto* end = static_cast<const mpv_event_end_file*>(event->data);
-                if (mode_ != Mode::active || end->playlist_entry_id != current_entry_) break;
-                if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+                if (mode_ != Mode::active || news.entry != current_entry_) break;
+                if (news.end_reason == MPV_END_FILE_REASON_REDIRECT) {
                     // A playlist (a radio's .m3u, say): its first entry plays in its place.
-                    if (end->playlist_insert_num_entries > 0)
-                        current_entry_ = end->playlist_insert_id;
+                    if (news.inserted_count > 0) current_entry_ = news.inserted_entry;
                     break;
                 }
-                if (end->reason == MPV_END_FILE_REASON_EOF) {
+                if (news.end_reason == MPV_END_FILE_REASON_EOF) {
                     mode_ = Mode::stopped;
                     outcome = Outcome::ended;
-                } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                } else if (news.end_reason == MPV_END_FILE_REASON_ERROR) {
                     mode_ = Mode::idle;  // could not start, or broke off: ready again
                     outcome = Outcome::failed;
                 } else {
                     break;  // stopped at our own request; the mode says so already
                 }
                 paused_ = false;
-                loaded_ = false;
-                current_entry_ = -1;
+                forget_medium();
                 break;
             }
             default:
                 break;
         }
     }
+    const quint64 medium = ticket();
+    report_state();
+    if (outcome == Outcome::ended) Q_EMIT medium_ended(medium);
+    if (outcome == Outcome::failed) Q_EMIT start_failed(medium);
 }

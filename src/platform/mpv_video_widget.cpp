@@ -1,6 +1,7 @@
 #include "platform/mpv_video_widget.h"
 
 #include <QOpenGLContext>
+#include <QThreadPool>
 
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
@@ -15,12 +16,26 @@ void* gl_function(void*, const char* name) {
     return context ? reinterpret_cast<void*>(context->getProcAddress(QByteArray(name))) : nullptr;
 }
 
+// Waits for mpv's core.
 bool video_on_null_output(mpv_handle* mpv) {
     mpv_node output{};
     if (mpv_get_property(mpv, "current-vo", MPV_FORMAT_NODE, &output) < 0) return false;
     const bool null = output.format == MPV_FORMAT_STRING && qstrcmp(output.u.string, "null") == 0;
     mpv_free_node_contents(&output);
     return null;
+}
+
+// A video that began before this surface existed went to the null output: its
+// track off and on again brings it here. Asked on a worker, as the core may be
+// busy opening or closing a file.
+void bring_video_from_null_output(std::shared_ptr<mpv_handle> mpv) {
+    QThreadPool::globalInstance()->start([mpv = std::move(mpv)] {
+        if (!video_on_null_output(mpv.get())) return;
+        mpv_set_property_async(mpv.get(), 0, "file-local-options/vid", MPV_FORMAT_STRING,
+                               &no_video_track);
+        mpv_set_property_async(mpv.get(), 0, "file-local-options/vid", MPV_FORMAT_STRING,
+                               &first_video_track);
+    });
 }
 
 }  // namespace
@@ -60,13 +75,8 @@ void MpvVideoWidget::initializeGL() {
         mpv_set_property_async(mpv_.get(), 0, "file-local-options/vid", MPV_FORMAT_STRING,
                                &first_video_track);
         replacing_context_ = false;
-    } else if (video_on_null_output(mpv_.get())) {
-        // The video began before this surface existed and went to the null output:
-        // its track off and on again brings it here.
-        mpv_set_property_async(mpv_.get(), 0, "file-local-options/vid", MPV_FORMAT_STRING,
-                               &no_video_track);
-        mpv_set_property_async(mpv_.get(), 0, "file-local-options/vid", MPV_FORMAT_STRING,
-                               &first_video_track);
+    } else {
+        bring_video_from_null_output(mpv_);
     }
     // Moving to another top-level window (full screen and back) replaces the OpenGL context.
     connect(

@@ -49,7 +49,7 @@ int start_program(int argc, char** argv) {
     int exit_code = 0;
     {
         MainWindow window(*state, services);
-        install_media_player(window);
+        MpvMediaPlayer& player = install_media_player(window);
         window.set_port(std::make_unique<SystemSerialPort>(services.install.serial_device_pattern));
         MainWindowWiring wiring(window, fixed_remote_ports());
         main_window_created(window, wiring.weather);
@@ -58,9 +58,11 @@ int start_program(int argc, char** argv) {
             // The media and speech libraries load beside the event loop once the
             // window is up: loading them at the start held it back, and loading
             // them during the start made the window's own plug-ins wait for them.
+            // The player's core starts beside it too, not at the first bell.
             std::jthread libraries;
-            QTimer::singleShot(0, &window, [&libraries] {
+            QTimer::singleShot(0, &window, [&libraries, &player] {
                 libraries = std::jthread(deferred_libraries::open_all);
+                player.start_core_beside();
             });
             exit_code = application.exec();
         } else {

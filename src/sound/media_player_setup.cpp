@@ -5,8 +5,9 @@
 #include "sound/player_context_menu.h"
 #include "sound/transport.h"
 
-void install_media_player(MainWindow& window, const MpvMediaPlayer::Options& options) {
+MpvMediaPlayer& install_media_player(MainWindow& window, const MpvMediaPlayer::Options& options) {
     auto player = std::make_unique<MpvMediaPlayer>(options);
+    MpvMediaPlayer& installed = *player;
     auto* panel = new VideoPanel(window.ui.图片框2);
     panel->setObjectName(QStringLiteral("播放器1"));
     player->attach_video_panel(panel);
@@ -19,4 +20,5 @@ void install_media_player(MainWindow& window, const MpvMediaPlayer::Options& opt
                          show_player_context_menu(window, panel->mapToGlobal(at));
                      });
     window.set_player(std::move(player));
+    return installed;
 }

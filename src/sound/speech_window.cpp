@@ -24,7 +24,24 @@ const QString spoken_in_part = QStringLiteral("文本太长，只播诵前面的
 const QString saved_in_part = QStringLiteral("文本太长，只保存了前面的部分！");
 
 // Written and playable: the player must be able to ring it as "语音朗读".
-bool plays(const QString& path) { return text::to_decimal(probe_media_duration(path)) > 0; }
+QCoro::Task<bool> plays(QString path) {
+    const QString duration = co_await probe_media_duration(std::move(path));
+    co_return text::to_decimal(duration) > 0;
+}
+
+// Says whether the speech file was saved, once the file has been tried; by then
+// this window, or the main window, may be gone.
+QCoro::Task<> tell_whether_saved(QPointer<QWidget> window, QPointer<MainWindow> main,
+                                 QString path, SpeechFile written) {
+    bool saved = false;
+    if (written != SpeechFile::not_written) saved = co_await plays(path);
+    if (!main) co_return;
+    const QString told = !saved ? QStringLiteral("对不起，语音没有保存成功！")
+                         : written == SpeechFile::beginning_only ? saved_in_part
+                                                                 : QStringLiteral("保存成功!");
+    main->services().message_boxes.message(window ? window.data() : main.data(), save_title,
+                                           told);
+}
 
 }  // namespace
 
@@ -85,19 +102,9 @@ void SpeechWindow::save_speech_file() {
     SpeechEngine* engine = main_.state().speech_engine.get();
     if (spoken.isEmpty() || !engine) return;
     const QString path = speech_file_path(main_.state().base_dir);
-    // The answer comes after the file is written; by then this window may be gone.
     engine->speak_to_file(spoken, path,
                           [window = QPointer<QWidget>(this), main = QPointer<MainWindow>(&main_),
-                           path](SpeechFile written) {
-                              if (!main) return;
-                              const bool saved = written != SpeechFile::not_written && plays(path);
-                              main->services().message_boxes.message(
-                                  window ? window.data() : main.data(), save_title,
-                                  !saved ? QStringLiteral("对不起，语音没有保存成功！")
-                                  : written == SpeechFile::beginning_only
-                                      ? saved_in_part
-                                      : QStringLiteral("保存成功!"));
-                          });
+                           path](SpeechFile written) { tell_whether_saved(window, main, path, written); });
 }
 
 void SpeechWindow::speak_forecast() {

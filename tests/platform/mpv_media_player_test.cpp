@@ -4,13 +4,27 @@
 #include "support/temp_dir.h"
 #include "support/wait_for.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <mpv/client.h>
+#include <qcorotask.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -58,6 +72,70 @@ bool plays(const MpvMediaPlayer& player) {
     return player.play_state() == MediaPlayer::PlayState::playing;
 }
 
+QString duration_of(MediaPlayer& player, const QString& address) {
+    return QCoro::waitFor(player.duration_of(address));
+}
+
+// A named pipe that mpv's pcm sound output writes to. mpv's core opens it when a
+// medium's sound starts, just after the medium is open, and waits there, holding
+// the core, until the pipe is opened for reading: by open(), or by the deadline,
+// so that a test of a player that waits on the core ends rather than hangs.
+class SoundPipe {
+public:
+    explicit SoundPipe(QString path) : path_(std::move(path)) {
+        ok_ = mkfifo(QFile::encodeName(path_).constData(), 0600) == 0;
+        reader_ = std::thread([this] { read_until_closed(); });
+    }
+    ~SoundPipe() {
+        open();
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        reader_.join();
+    }
+    bool made() const { return ok_; }
+    QByteArray path() const { return QFile::encodeName(path_); }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_now_ = true;
+        asked_.notify_all();
+    }
+    // Whether the pipe was opened only because nobody opened it in time.
+    bool opened_at_deadline() const { return opened_at_deadline_; }
+
+private:
+    void read_until_closed() {
+        {
+            std::unique_lock lock(mutex_);
+            if (!asked_.wait_for(lock, std::chrono::seconds(20), [this] { return open_now_; }))
+                opened_at_deadline_ = true;
+        }
+        if (!ok_) return;
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return;
+        char sink[4096];
+        for (;;) {
+            pollfd ready{fd, POLLIN, 0};
+            ::poll(&ready, 1, 50);
+            while (::read(fd, sink, sizeof sink) > 0) {
+            }
+            std::lock_guard lock(mutex_);
+            if (finished_) break;
+        }
+        ::close(fd);
+    }
+
+    QString path_;
+    bool ok_ = false;
+    std::mutex mutex_;
+    std::condition_variable asked_;
+    bool open_now_ = false;
+    bool finished_ = false;
+    std::atomic<bool> opened_at_deadline_{false};
+    std::thread reader_;
+};
+
 class MpvPlayer : public ::testing::Test {
 protected:
     TempDir dir;
@@ -100,7 +178,7 @@ TEST_F(MpvPlayer, FilesPlayWithTheirLengthToTheEnd) {
             std::printf("skipping %s: no encoder\n", c.name);
             continue;
         }
-        const double probed = player.duration_of(path).toDouble();
+        const double probed = duration_of(player, path).toDouble();
         EXPECT_NEAR(probed, 0.8, 0.15);
 
         QSignalSpy ended(&player, &MediaPlayer::medium_ended);
@@ -127,8 +205,17 @@ TEST_F(MpvPlayer, PauseHoldsThePositionAndPlayResumes) {
     player.pause();
     EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::paused);
     EXPECT_EQ(player.status(), QStringLiteral("已暂停"));
-    wait_for([] { return false; }, 100);  // let the pause reach mpv
-    const double held = player.current_position();
+    // The position mpv reported last, once the pause has reached it, stays.
+    ASSERT_TRUE(wait_for([&] {
+        int paused = 0;
+        mpv_get_property(player.handle().get(), "pause", MPV_FORMAT_FLAG, &paused);
+        return paused == 1;
+    }));
+    double held = -1;
+    for (int i = 0; i < 20 && std::abs(player.current_position() - held) > 0.01; ++i) {
+        held = player.current_position();
+        wait_for([] { return false; }, 150);
+    }
     wait_for([] { return false; }, 200);
     EXPECT_NEAR(player.current_position(), held, 0.01);
 
@@ -195,7 +282,7 @@ TEST_F(MpvPlayer, MediaThatCannotStartAreReady) {
         EXPECT_EQ(player.status(), QStringLiteral("准备就绪"));
         EXPECT_FALSE(player.has_current_media());
         EXPECT_EQ(player.current_media_duration(), QString());
-        EXPECT_EQ(player.duration_of(address), QString());
+        EXPECT_EQ(duration_of(player, address), QString());
     }
 }
 
@@ -287,10 +374,62 @@ TEST_F(MpvPlayer, DurationOfDoesNotDisturbWhatPlays) {
     player.set_url(playing);
     player.play();
     ASSERT_TRUE(wait_for([&] { return plays(player); }));
-    EXPECT_NEAR(player.duration_of(other).toDouble(), 0.5, 0.05);
+    EXPECT_NEAR(duration_of(player, other).toDouble(), 0.5, 0.05);
     EXPECT_EQ(player.url(), playing);
     EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::playing);
     EXPECT_NEAR(player.current_media_duration().toDouble(), 1.5, 0.05);
+}
+
+// The length of another file is read beside the caller: the call returns before
+// the answer, which comes on the caller's thread.
+TEST_F(MpvPlayer, DurationOfAnswersAfterTheCallReturns) {
+    QCoro::Task<QString> answer = player.duration_of(wav("a.wav", 0.5));
+    EXPECT_FALSE(answer.isReady());
+    EXPECT_NEAR(QCoro::waitFor(answer).toDouble(), 0.5, 0.05);
+}
+
+TEST_F(MpvPlayer, ACoreStartedBesidePlaysItsFirstMedium) {
+    player.start_core_beside();
+    QSignalSpy ended(&player, &MediaPlayer::medium_ended);
+    const quint64 ticket = player.start(wav("a.wav", 0.4));
+    ASSERT_TRUE(wait_for([&] { return player.has_current_media(); }));
+    EXPECT_NEAR(player.current_media_duration().toDouble(), 0.4, 0.05);
+    ASSERT_TRUE(wait_for([&] { return ended.size() == 1; }));
+    EXPECT_EQ(ended.first().first().value<quint64>(), ticket);
+}
+
+TEST(MpvPlayerBesideABusyCore, NoCallWaitsForTheCore) {
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.wav"));
+    ASSERT_TRUE(write_wav(path, 0.5));
+    SoundPipe pipe(dir.file(QStringLiteral("sound.pcm")));
+    ASSERT_TRUE(pipe.made());
+    MpvMediaPlayer player{{{"ao", "pcm"}, {"ao-pcm-file", pipe.path()}}};
+    QSignalSpy ended(&player, &MediaPlayer::medium_ended);
+    const quint64 ticket = player.start(path);
+    ASSERT_TRUE(wait_for([&] { return player.has_current_media(); }, 15000));
+
+    // The core now opens the sound output and waits there: whatever is asked of
+    // the player meanwhile is answered without it.
+    const auto ask_everything = [&] {
+        EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::playing);
+        EXPECT_EQ(player.status(), QStringLiteral("正在播放"));
+        EXPECT_LT(player.current_position(), 0.5);
+        EXPECT_EQ(player.current_position_string(), QStringLiteral("00:00"));
+        EXPECT_NEAR(player.current_media_duration().toDouble(), 0.5, 0.05);
+        player.set_volume(80);
+        player.set_mute(false);
+    };
+    for (int i = 0; i < 10; ++i) {
+        ask_everything();
+        wait_for([] { return false; }, 30);
+    }
+    EXPECT_FALSE(pipe.opened_at_deadline());
+
+    pipe.open();
+    ASSERT_TRUE(wait_for([&] { return ended.size() == 1; }, 15000));
+    EXPECT_EQ(ended.first().first().value<quint64>(), ticket);
+    EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::stopped);
 }
 
 }  // namespace

@@ -229,11 +229,13 @@ TEST_F(SpeechWindowTest, SavingSaysSavedOnlyOnceAFileThatPlaysIsWritten) {
     EXPECT_TRUE(messages.empty());
 
     speech().write_files();
-    ASSERT_EQ(messages.size(), 1u);
+    // Whether it plays is tried beside the GUI thread: the answer comes later.
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(wait_for([&] { return messages.size() == 1; }));
     EXPECT_EQ(messages[0].title, "保存语音,以便播放");
     EXPECT_EQ(messages[0].text, "保存成功!");
     EXPECT_EQ(messages[0].parent, &window);
-    EXPECT_FALSE(probe_media_duration(w.base.file(speech_file)).isEmpty());
+    EXPECT_FALSE(QCoro::waitFor(probe_media_duration(w.base.file(speech_file))).isEmpty());
 }
 
 // The engine reports a text too long for the largest sound file; the window says
@@ -314,7 +316,7 @@ TEST_F(SpeechWindowTest, AFailedSaveSaysSo) {
         }
         QFile::setPermissions(w.base.path(), folder);
         QFile::setPermissions(bells, folder);
-        ASSERT_EQ(messages.size(), 1u);
+        ASSERT_TRUE(wait_for([&] { return messages.size() == 1; }));
         EXPECT_EQ(messages[0].title, "保存语音,以便播放");
         EXPECT_EQ(messages[0].text, "对不起，语音没有保存成功！");
         window.close();
@@ -330,7 +332,7 @@ TEST_F(SpeechWindowTest, ASaveReportedAfterTheWindowClosedIsShownOverTheMainWind
     delete_closed_windows();
     ASSERT_TRUE(window.isNull());
     speech().write_files();
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_TRUE(wait_for([&] { return messages.size() == 1; }));
     EXPECT_EQ(messages[0].text, "保存成功!");
     EXPECT_EQ(messages[0].parent, &w.window);
 }
@@ -408,7 +410,7 @@ TEST(SpeechWindowOnEspeak, SavesAFileThatPlaysAndSpeaksAgainAfterClosing) {
     window->ui.按钮6->click();
     ASSERT_TRUE(wait_for([&] { return !messages.isEmpty(); }, 30000));
     EXPECT_EQ(messages, QStringList{"保存成功!"});
-    EXPECT_GT(text::to_decimal(probe_media_duration(w.base.file(speech_file))), 1.0);
+    EXPECT_GT(text::to_decimal(QCoro::waitFor(probe_media_duration(w.base.file(speech_file)))), 1.0);
 
     // Some twenty seconds of speech, still sounding when the window closes.
     const QString long_text = announcement.repeated(8);

@@ -1,5 +1,7 @@
 #include "support/scripted_media_player.h"
 
+#include <qcorosignal.h>
+
 void ScriptedMediaPlayer::log(const QString& call) {
     calls << call;
     if (on_call) on_call(call);
@@ -99,4 +101,14 @@ void ScriptedMediaPlayer::set_volume(int value) {
 void ScriptedMediaPlayer::set_mute(bool mute) {
     log(QStringLiteral("mute %1").arg(mute ? 1 : 0));
     muted = mute;
+}
+
+QCoro::Task<QString> ScriptedMediaPlayer::duration_of(QString address) {
+    if (durations_held_) co_await qCoro(this, &ScriptedMediaPlayer::durations_answered);
+    co_return durations_.value(address);
+}
+
+void ScriptedMediaPlayer::answer_durations() {
+    durations_held_ = false;
+    Q_EMIT durations_answered();
 }

@@ -21,6 +21,9 @@ public:
     void open_slowly(const QString& url) { slow_.insert(url); }
     void opened();
     void set_duration(const QString& url, const QString& duration) { durations_[url] = duration; }
+    // duration_of answers only at answer_durations() (else at once).
+    void hold_durations() { durations_held_ = true; }
+    void answer_durations();
     void finish();  // the medium has played to its end: stopped, medium_ended
     void set_position(double seconds) { position_ = seconds; }
 
@@ -49,7 +52,10 @@ public:
     void set_mute(bool mute) override;
     bool full_screen() const override { return full_screen_; }
     void set_full_screen(bool on) override { full_screen_ = on; }
-    QString duration_of(const QString& address) override { return durations_.value(address); }
+    QCoro::Task<QString> duration_of(QString address) override;
+
+Q_SIGNALS:
+    void durations_answered();
 
 private:
     void log(const QString& call);
@@ -59,6 +65,7 @@ private:
     QSet<QString> failing_;
     QSet<QString> slow_;
     QHash<QString, QString> durations_;
+    bool durations_held_ = false;
     QString url_;
     PlayState state_ = PlayState::undefined;
     bool has_media_ = false;
