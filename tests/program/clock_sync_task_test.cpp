@@ -1,5 +1,5 @@
 // The wired program: the system task "网络校对时间" reaches the web clock sync
-// of the network layer, and the tasks after it see the clock it set.
+// of the network layer, and the seconds the clock it set skipped still run.
 #include <gtest/gtest.h>
 
 #include "core/main_window.h"
