@@ -544,7 +544,8 @@ TEST(Initialisation, ReloadAskedOfTheWindowIsTheWholeReload) {
 
 // An upload reloads the program with every chunk it sends. A reload at any
 // moment before a row's second, also once that second has begun while the GUI
-// thread was too busy to hand it over, leaves the row its bell.
+// thread was too busy to hand it over, leaves the row its bell, and the relay
+// its codes: each once, none doubled or lost.
 TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
     struct Case {
         const char* reloaded_at;
@@ -554,29 +555,43 @@ TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
         {"08:44:59.000", 0}, {"08:44:59.500", 0},   {"08:44:59.990", 0},
         {"08:45:00.000", 0}, {"08:45:00.500", 500}, {"08:45:00.990", 990},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.reloaded_at);
-        Program program;
-        program.write_school();
-        program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 58)));
-        MainWindowWiring wiring(program.window);
-        {
-            CurrentDirectory here(program.dir.path());
-            main_window_created(program.window, wiring.weather);
+    const QByteArray on("\xA0\x01\x01\xA2", 4);
+    const QByteArray off("\xA0\x01\x00\xA1", 4);
+    // The amplifier goes on 7 s ahead, or in the row's own second; the bell's
+    // file is missing, so it goes off in the second after.
+    for (const char* lead : {"7.9", "0"}) {
+        const bool ahead = QByteArray(lead) != "0";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.reloaded_at) + ", lead " + lead);
+            Program program;
+            program.write_school();
+            program.set_setting("电源开提前时间", lead);
+            program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 50)));
+            MainWindowWiring wiring(program.window);
+            {
+                CurrentDirectory here(program.dir.path());
+                main_window_created(program.window, wiring.weather);
+            }
+            ASSERT_FALSE(program.ended());
+            program.port->sent.clear();
+
+            const QTime moment = QTime::fromString(c.reloaded_at, "HH:mm:ss.zzz");
+            program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), moment.addMSecs(-c.held_ms)));
+            program.clock.add_milliseconds(c.held_ms);
+            program.window.reload();
+            EXPECT_EQ(program.state->last_rung_row, 1);
+            program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), QTime(8, 45, 3)));
+
+            // 08:45:00 下课 is row 3.
+            EXPECT_EQ(program.state->last_rung_row, 3);
+            EXPECT_EQ(program.window.ui.当前歌曲->text(), "下课");
+            EXPECT_EQ(program.window.ui.高级表格1->background(3, 0), 255);
+            const QList<QByteArray> reload{query_frame, query_frame};
+            const QList<QByteArray> switched_on{on, query_frame};
+            const QList<QByteArray> switched_off{off, query_frame};
+            EXPECT_EQ(program.port->sent, ahead ? switched_on + reload + switched_off
+                                                : reload + switched_on + switched_off);
         }
-        ASSERT_FALSE(program.ended());
-
-        const QTime moment = QTime::fromString(c.reloaded_at, "HH:mm:ss.zzz");
-        program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), moment.addMSecs(-c.held_ms)));
-        program.clock.add_milliseconds(c.held_ms);
-        program.window.reload();
-        EXPECT_EQ(program.state->last_rung_row, 1);
-        program.scheduler.advance(2000);
-
-        // 08:45:00 下课 is row 3.
-        EXPECT_EQ(program.state->last_rung_row, 3);
-        EXPECT_EQ(program.window.ui.当前歌曲->text(), "下课");
-        EXPECT_EQ(program.window.ui.高级表格1->background(3, 0), 255);
     }
 }
 
