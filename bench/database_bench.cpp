@@ -55,7 +55,7 @@ void load_5000_rows(benchmark::State& bench) {
     Installation installation;
     for (auto _ : bench) {
         Database connection;
-        open_system_database(*installation.window, connection);
+        open_system_database_to_read(*installation.window, connection);
         load_system_tasks(*installation.window, connection);
         load_radio_stations(*installation.window, connection);
         load_timetable(*installation.window, connection);
@@ -67,8 +67,9 @@ BENCHMARK(load_5000_rows)->Unit(benchmark::kMillisecond);
 void rewrite_5000_rows(benchmark::State& bench) {
     Installation installation;
     for (auto _ : bench) {
-        if (!rewrite_table(*installation.window, nullptr, QStringLiteral("铃声"), create_timetable,
-                           installation.rows)) {
+        QCoro::Task<TableReplacement> save = rewrite_table(
+            *installation.window, nullptr, QStringLiteral("铃声"), create_timetable, installation.rows);
+        if (!save.isReady() || !QCoro::waitFor(save)) {
             bench.SkipWithError("rewrite failed");
         }
     }

@@ -68,10 +68,10 @@ void convert_access_file(const PlatformServices& services, const QString& path) 
 
 }  // namespace
 
-void open_system_database(MainWindow& window, Database& connection) {
+DatabaseOpening open_system_database_to_write(MainWindow& window, Database& connection) {
     const QString path = system_database_path(window);
     convert_access_file(window.services(), path);
-    connection.open(path, window.services().install.database_password);
+    return connection.open_to_write(path, window.services().install.database_password);
 }
 
 DatabaseOpening open_system_database_to_read(MainWindow& window, Database& connection) {

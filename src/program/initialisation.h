@@ -1,15 +1,14 @@
 #pragma once
 
+#include "core/database_loading.h"
+
 class Database;
 class MainWindow;
 class WeatherSession;
 
-// While another program holds sys.mdb locked (a write under way), a start-up or
-// reload waits for it on the scheduler, trying again every database_retry_ms for
-// up to database_wait_ms; the GUI thread and a running timetable go on meanwhile.
-// One load waits at a time: a reload asked for meanwhile is that load.
-constexpr int database_retry_ms = 250;
-constexpr int database_wait_ms = 30000;
+// While another program holds sys.mdb locked, a start-up or reload waits for it
+// (database_retry_ms, database_wait_ms). One load waits at a time: a reload asked
+// for meanwhile is that load.
 
 // The creation handler of the main window: the start-up skin, base_dir from the
 // current directory, then the whole initialisation, once sys.mdb can be read,

@@ -118,7 +118,7 @@ struct Installation {
     void reload() {
         window().ui.高级表格1->reset();
         Database connection;
-        open_system_database(window(), connection);
+        open_system_database_to_read(window(), connection);
         load_bell_names(state());
         load_timetable(window(), connection);
     }

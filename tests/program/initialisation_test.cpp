@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "core/grid_control.h"
+#include "core/rewrite_table.h"
+#include "editor/timetable_editor_window.h"
 #include "core/lamp.h"
 #include "core/main_window.h"
 #include "core/platform_services.h"
@@ -702,6 +705,58 @@ TEST(Initialisation, ADatabaseLockedForTooLongKeepsTheTimetable) {
     holder.reset();
     program.window.reload();
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
+}
+
+// A save of the timetable editor meets a database another program holds: the
+// editor waits without input while the bells ring on, and stores and reloads
+// once the lock goes; still held after save_wait_ms, it says the file was taken
+// and stays open.
+TEST(Initialisation, ASaveWaitsForALockedDatabaseWhileTheBellsRingOn) {
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released" : "held");
+        Program program;
+        program.write_school();
+        program.services.message_boxes.ok_cancel = [](QWidget*, const QString&) { return true; };
+        program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 56)));
+        MainWindowWiring wiring(program.window);
+        {
+            CurrentDirectory here(program.dir.path());
+            main_window_created(program.window, wiring.weather);
+        }
+        ASSERT_FALSE(program.ended());
+        program.window.ui.异形框1->click();
+        QPointer<TimetableEditorWindow> editor =
+            program.window.findChild<TimetableEditorWindow*>();
+        ASSERT_TRUE(editor);
+        program.state->timetable_modified = 1;
+        program.set_setting("标题", "第二中学");
+
+        auto holder = std::make_unique<DatabaseHolder>(program, "BEGIN EXCLUSIVE");
+        EXPECT_FALSE(editor->close());
+        EXPECT_FALSE(editor->isEnabled());
+        program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), QTime(8, 45, 0, 500)));
+        EXPECT_EQ(program.state->last_rung_row, 3);  // 08:45:00 下课, on time
+        EXPECT_TRUE(editor && editor->isVisible());
+        EXPECT_TRUE(program.messages.isEmpty());
+
+        if (released) {
+            holder.reset();
+            program.scheduler.advance(database_retry_ms);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(editor.isNull());
+            EXPECT_TRUE(program.messages.isEmpty());
+            EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");  // reloaded
+            continue;
+        }
+        program.scheduler.advance(save_wait_ms);
+        EXPECT_EQ(program.messages,
+                  QStringList{"对不起，数据库《sys.mdb》正被其他程序占用，《铃声》没有保存成功，"
+                              "数据库中原有的内容未改动！"});
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(editor->isEnabled());
+        EXPECT_EQ(program.window.ui.透明标签3->text(), "第一中学");
+    }
 }
 
 // At the start the program waits as long before it judges the timetable.

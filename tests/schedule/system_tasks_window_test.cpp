@@ -98,7 +98,7 @@ struct Installation {
     // The tasks part of the program's reload.
     void reload() {
         Database connection;
-        open_system_database(window(), connection);
+        open_system_database_to_read(window(), connection);
         load_system_tasks(window(), connection);
     }
 
