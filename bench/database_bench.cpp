@@ -54,11 +54,12 @@ struct Installation {
 void load_5000_rows(benchmark::State& bench) {
     Installation installation;
     for (auto _ : bench) {
-        Database connection;
-        open_system_database_to_read(*installation.window, connection);
-        load_system_tasks(*installation.window, connection);
-        load_radio_stations(*installation.window, connection);
-        load_timetable(*installation.window, connection);
+        MainWindow& window = *installation.window;
+        SystemTables tables = read_system_tables(system_database_path(window),
+                                                 window.services().install.database_password);
+        apply_system_tasks(window, tables);
+        apply_radio_stations(window, tables);
+        apply_timetable(window, tables);
     }
     if (installation.state->timetable_row_count != 5000) bench.SkipWithError("rows missing");
 }

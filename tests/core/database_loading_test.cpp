@@ -73,11 +73,12 @@ struct Program {
 
     // The database steps of the initialisation, in its order.
     void load() {
-        Database connection;
-        open_system_database_to_read(*window, connection);
-        load_system_tasks(*window, connection);
-        load_radio_stations(*window, connection);
-        load_timetable(*window, connection);
+        prepare_system_database(*window);
+        SystemTables tables =
+            read_system_tables(system_database_path(*window), services.install.database_password);
+        apply_system_tasks(*window, tables);
+        apply_radio_stations(*window, tables);
+        apply_timetable(*window, tables);
     }
 
     GridControl& grid() { return *window->ui.高级表格1; }

@@ -30,6 +30,7 @@
 #include "support/scripted_media_player.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
+#include "support/wait_for.h"
 
 namespace {
 
@@ -173,7 +174,20 @@ struct Program {
         CurrentDirectory here(dir.path());
         main_window_created(window, weather);
     }
-    void reload() { reload_system(window, weather); }
+    void reload() {
+        reload_system(window, weather);
+        settle();
+    }
+    // A reload reads sys.mdb beside the GUI thread and answers through the event
+    // loop: lets a read under way end. Simulated time stands still meanwhile.
+    void settle() { ASSERT_TRUE(wait_for([this] { return !state->reading_for_reload; })); }
+    // Simulated time moving on, the reads it starts each let end.
+    void advance_settling(qint64 ms) {
+        for (qint64 step = 0; step < ms; step += database_retry_ms) {
+            scheduler.advance(std::min<qint64>(database_retry_ms, ms - step));
+            settle();
+        }
+    }
 
     bool ended() const { return services.program_exit.ending(); }
     QStringList grid_row(int row) const {
@@ -536,11 +550,14 @@ TEST(Initialisation, ReloadAskedOfTheWindowIsTheWholeReload) {
 
     program.set_setting("标题", "第二中学");
     program.window.ui.action_reload->trigger();
+    program.settle();
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
 
     program.set_setting("标题", "第三中学");
     program.window.ui.高级表格1->set_row_count(9);
     program.window.reload();
+    program.scheduler.advance(reload_interval_ms);  // one reload starts a second
+    program.settle();
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第三中学");
     EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
 }
@@ -582,6 +599,7 @@ TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
             program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), moment.addMSecs(-c.held_ms)));
             program.clock.add_milliseconds(c.held_ms);
             program.window.reload();
+            program.settle();
             EXPECT_EQ(program.state->last_rung_row, 1);
             program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), QTime(8, 45, 3)));
 
@@ -596,6 +614,38 @@ TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
                                                 : reload + switched_on + switched_off);
         }
     }
+}
+
+// Reloads asked for in a stream (an upload sends many chunks) fold: one runs,
+// one more waits for it, and at most one starts a second.
+TEST(Initialisation, ReloadsFoldAndStartAtMostOnceASecond) {
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
+    program.start();
+    ASSERT_FALSE(program.ended());
+    program.asked_processes.clear();
+    const auto reloads_run = [&program] { return program.asked_processes.size(); };
+
+    for (int i = 0; i < 10; ++i) reload_system(program.window, program.weather);
+    program.settle();
+    EXPECT_EQ(reloads_run(), 1);
+    // Asked for while the next one waits its turn: that one.
+    program.scheduler.advance(500);
+    for (int i = 0; i < 10; ++i) reload_system(program.window, program.weather);
+    program.scheduler.advance(reload_interval_ms - 500 - 1);
+    program.settle();
+    EXPECT_EQ(reloads_run(), 1);
+    program.scheduler.advance(1);
+    program.settle();
+    EXPECT_EQ(reloads_run(), 2);
+    program.advance_settling(5000);
+    EXPECT_EQ(reloads_run(), 2);
+    EXPECT_FALSE(program.state->reload_running);
+
+    // Long after, a reload starts at once.
+    reload_system(program.window, program.weather);
+    program.settle();
+    EXPECT_EQ(reloads_run(), 3);
 }
 
 // The sessions go before the window they were made for: what the window still
@@ -650,16 +700,17 @@ TEST(Initialisation, AReloadWaitsForALockedDatabaseWhileTheBellsRingOn) {
             "INSERT INTO 铃声 VALUES('09:00:00','眼保健操','是','是','是','是','是','否','否')"));
         program.set_setting("标题", "第二中学");
         program.window.reload();
+        program.settle();
         EXPECT_EQ(program.window.ui.透明标签3->text(), c.waits ? "第一中学" : "第二中学");
         EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
         EXPECT_TRUE(program.window.时钟1->is_active());
 
-        program.scheduler.advance(12000);  // 08:45:00 下课 is row 3
+        program.advance_settling(12000);  // 08:45:00 下课 is row 3
         EXPECT_EQ(program.state->last_rung_row, 3);
         EXPECT_EQ(program.window.ui.透明标签3->text(), c.waits ? "第一中学" : "第二中学");
 
         holder.connection.commit();
-        program.scheduler.advance(database_retry_ms);
+        program.advance_settling(database_retry_ms);
         EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
         EXPECT_EQ(program.state->timetable_row_count, c.waits ? 4 : 3);
         EXPECT_TRUE(program.messages.isEmpty());
@@ -684,11 +735,12 @@ TEST(Initialisation, ADatabaseLockedForTooLongKeepsTheTimetable) {
     program.set_setting("标题", "第二中学");
     for (int i = 0; i < 3; ++i) {
         program.window.reload();
-        program.scheduler.advance(1000);
+        program.settle();
+        program.advance_settling(1000);
     }
-    program.scheduler.advance(database_wait_ms - 3000 - 1);
+    program.advance_settling(database_wait_ms - 3000 - 1);
     EXPECT_TRUE(program.messages.isEmpty());
-    program.scheduler.advance(1);
+    program.advance_settling(1);
     EXPECT_EQ(program.messages,
               QStringList{"对不起，数据库《sys.mdb》正被其他程序占用，无法重新加载，"
                           "系统仍按原来的作息表运行！"});
@@ -704,6 +756,7 @@ TEST(Initialisation, ADatabaseLockedForTooLongKeepsTheTimetable) {
 
     holder.reset();
     program.window.reload();
+    program.settle();
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
 }
 
@@ -742,6 +795,7 @@ TEST(Initialisation, ASaveWaitsForALockedDatabaseWhileTheBellsRingOn) {
         if (released) {
             holder.reset();
             program.scheduler.advance(database_retry_ms);
+            program.settle();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(editor.isNull());
             EXPECT_TRUE(program.messages.isEmpty());
@@ -775,7 +829,10 @@ TEST(Initialisation, TheStartWaitsForALockedDatabase) {
         if (released) holder.reset();
         program.scheduler.advance(database_wait_ms - 10000);
         EXPECT_EQ(program.ended(), !released);
-        EXPECT_EQ(program.messages, released ? QStringList() : QStringList{invalid_message});
+        EXPECT_EQ(program.messages,
+                  released ? QStringList()
+                           : QStringList{"对不起，数据库《sys.mdb》正被其他程序占用，无法加载作息表，"
+                                         "请稍后再运行！"});
         EXPECT_EQ(program.state->timetable_row_count, released ? 3 : 0);
         EXPECT_EQ(program.window.时钟2->is_active(), released);
     }
