@@ -54,11 +54,12 @@ struct Installation {
 void load_5000_rows(benchmark::State& bench) {
     Installation installation;
     for (auto _ : bench) {
-        Database connection;
-        open_system_database(*installation.window, connection);
-        load_system_tasks(*installation.window, connection);
-        load_radio_stations(*installation.window, connection);
-        load_timetable(*installation.window, connection);
+        MainWindow& window = *installation.window;
+        SystemTables tables = read_system_tables(system_database_path(window),
+                                                 window.services().install.database_password);
+        apply_system_tasks(window, tables);
+        apply_radio_stations(window, tables);
+        apply_timetable(window, tables);
     }
     if (installation.state->timetable_row_count != 5000) bench.SkipWithError("rows missing");
 }
@@ -67,8 +68,9 @@ BENCHMARK(load_5000_rows)->Unit(benchmark::kMillisecond);
 void rewrite_5000_rows(benchmark::State& bench) {
     Installation installation;
     for (auto _ : bench) {
-        if (!rewrite_table(*installation.window, nullptr, QStringLiteral("铃声"), create_timetable,
-                           installation.rows)) {
+        QCoro::Task<TableReplacement> save = rewrite_table(
+            *installation.window, nullptr, QStringLiteral("铃声"), create_timetable, installation.rows);
+        if (!save.isReady() || !QCoro::waitFor(save)) {
             bench.SkipWithError("rewrite failed");
         }
     }

@@ -42,6 +42,10 @@ QString unusable_timetable_message(const InstallSettings& install) {
     return QStringLiteral("对不起，你的《铃声.xls》文件不合法，请核对编辑后，再运行！！");
 }
 
+// Staff would look for a fault in the wrong file if a lock were called a bad timetable.
+const QString busy_database_message =
+    QStringLiteral("对不起，数据库《sys.mdb》正被其他程序占用，无法加载作息表，请稍后再运行！");
+
 void resize_all(std::initializer_list<TextArray*> arrays, int n) {
     for (TextArray* array : arrays) {
         array->clear();
@@ -67,65 +71,54 @@ void convert_access_file(const PlatformServices& services, const QString& path) 
 
 }  // namespace
 
-void open_system_database(MainWindow& window, Database& connection) {
+DatabaseOpening open_system_database_to_write(MainWindow& window, Database& connection) {
     const QString path = system_database_path(window);
     convert_access_file(window.services(), path);
-    connection.open(path, window.services().install.database_password);
+    return connection.open_to_write(path, window.services().install.database_password);
 }
 
-DatabaseOpening open_system_database_to_read(MainWindow& window, Database& connection) {
-    const QString path = system_database_path(window);
-    convert_access_file(window.services(), path);
-    return connection.open_to_read(path, window.services().install.database_password);
+void prepare_system_database(MainWindow& window) {
+    convert_access_file(window.services(), system_database_path(window));
 }
 
-void load_system_tasks(MainWindow& window, Database& connection) {
-    ProgramState& state = window.state();
+namespace {
+
+void read_system_tasks(Database& connection, SystemTables& tables) {
     RecordSet tasks;
     tasks.open_cut(connection, QStringLiteral("select * from 系统任务"), cell_text_bytes);
     const int n = tasks.record_count();
-    resize_all({&state.task_events, &state.task_repeats, &state.task_dates, &state.task_times,
-                &state.task_items},
+    resize_all({&tables.task_events, &tables.task_repeats, &tables.task_dates, &tables.task_times,
+                &tables.task_items},
                n);
     tasks.move_first();
     for (int k = 1; k <= n; ++k, tasks.move_next()) {
-        state.task_events.set(k, cell_field(tasks, QStringLiteral("事件")));
-        state.task_repeats.set(k, cell_field(tasks, QStringLiteral("重复")));
-        state.task_dates.set(k, date_part(cell_field(tasks, QStringLiteral("日期"))));
-        state.task_times.set(k, time_part(cell_field(tasks, QStringLiteral("时间"))));
-        state.task_items.set(k, cell_field(tasks, QStringLiteral("项目")));
+        tables.task_events.set(k, cell_field(tasks, QStringLiteral("事件")));
+        tables.task_repeats.set(k, cell_field(tasks, QStringLiteral("重复")));
+        tables.task_dates.set(k, date_part(cell_field(tasks, QStringLiteral("日期"))));
+        tables.task_times.set(k, time_part(cell_field(tasks, QStringLiteral("时间"))));
+        tables.task_items.set(k, cell_field(tasks, QStringLiteral("项目")));
     }
-    tasks.close();
 }
 
-void load_radio_stations(MainWindow& window, Database& connection) {
-    ProgramState& state = window.state();
+void read_radio_stations(Database& connection, SystemTables& tables) {
     RecordSet stations;
     stations.open(connection, QStringLiteral("select * from 电台"));
     const int n = stations.record_count();
-    resize_all({&state.station_names, &state.station_urls}, n);
+    resize_all({&tables.station_names, &tables.station_urls}, n);
     stations.move_first();
     for (int l = 1; l <= n; ++l, stations.move_next()) {
-        state.station_names.set(l, stations.field(QStringLiteral("电台")));
-        state.station_urls.set(l, stations.field(QStringLiteral("地址")));
+        tables.station_names.set(l, stations.field(QStringLiteral("电台")));
+        tables.station_urls.set(l, stations.field(QStringLiteral("地址")));
     }
-    stations.close();
 }
 
-void load_timetable(MainWindow& window, Database& connection) {
-    ProgramState& state = window.state();
+void read_timetable(Database& connection, SystemTables& tables) {
     RecordSet rows;
     const bool opened =
         rows.open_cut(connection, QStringLiteral("select * from 铃声"), cell_text_bytes);
     const QStringList names = rows.field_names();
-    if (!opened || names.value(0) != u"时间" || names.value(1) != u"铃声") {
-        connection.close();
-        rows.close();
-        window.services().message_boxes.warning(
-            &window, unusable_timetable_message(window.services().install));
-        window.services().program_exit.end(0);
-        return;
-    }
+    if (!opened || names.value(0) != u"时间" || names.value(1) != u"铃声") return;
+    tables.timetable_usable = true;
 
     // Access orders 时间 by the moment it holds: text order would put a time that
     // keeps its date among the times of day. The query leaves the ordering to
@@ -134,34 +127,76 @@ void load_timetable(MainWindow& window, Database& connection) {
     rows.sort_by_moment(QStringLiteral("时间"));
 
     const int n = rows.record_count();
-    resize_all({&state.timetable_times, &state.timetable_bells}, n);
-    state.timetable_days.clear();
-    state.timetable_days.resize(7, n);
-
-    GridControl& grid = *window.ui.高级表格1;
-    grid.set_row_count(n + 1);
-    grid.set_text(0, 0, QStringLiteral("铃音类型"));
-    grid.set_text(0, 1, QStringLiteral("播放时间"));
-    grid.set_column_width(1, 60);
-
+    resize_all({&tables.timetable_times, &tables.timetable_bells}, n);
+    tables.timetable_days.resize(7, n);
     // Weekday 1 is Sunday.
     static const QString day_fields[7] = {
         QStringLiteral("周日"), QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
         QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六")};
     rows.move_first();
     for (int m = 1; m <= n; ++m, rows.move_next()) {
-        const QString time = time_part(cell_field(rows, QStringLiteral("时间")));
-        const QString bell = cell_field(rows, QStringLiteral("铃声"));
-        state.timetable_times.set(m, time);
-        state.timetable_bells.set(m, bell);
-        for (int w = 1; w <= 7; ++w) state.timetable_days.set(w, m, rows.field(day_fields[w - 1]));
-        grid.set_text(m, 0, bell);
-        grid.set_text(m, 1, time);
+        tables.timetable_times.set(m, time_part(cell_field(rows, QStringLiteral("时间"))));
+        tables.timetable_bells.set(m, cell_field(rows, QStringLiteral("铃声")));
+        for (int w = 1; w <= 7; ++w) tables.timetable_days.set(w, m, rows.field(day_fields[w - 1]));
+    }
+    tables.timetable_index.rebuild(tables.timetable_times);
+}
+
+}  // namespace
+
+SystemTables read_system_tables(const QString& path, const QString& password) {
+    SystemTables tables;
+    Database connection;
+    tables.opening = connection.open_to_read(path, password);
+    if (tables.opening != DatabaseOpening::opened) return tables;
+    read_system_tasks(connection, tables);
+    read_radio_stations(connection, tables);
+    read_timetable(connection, tables);
+    return tables;
+}
+
+void apply_system_tasks(MainWindow& window, SystemTables& tables) {
+    ProgramState& state = window.state();
+    state.task_events = std::move(tables.task_events);
+    state.task_repeats = std::move(tables.task_repeats);
+    state.task_dates = std::move(tables.task_dates);
+    state.task_times = std::move(tables.task_times);
+    state.task_items = std::move(tables.task_items);
+}
+
+void apply_radio_stations(MainWindow& window, SystemTables& tables) {
+    ProgramState& state = window.state();
+    state.station_names = std::move(tables.station_names);
+    state.station_urls = std::move(tables.station_urls);
+}
+
+void apply_timetable(MainWindow& window, SystemTables& tables) {
+    ProgramState& state = window.state();
+    if (!tables.timetable_usable) {
+        const PlatformServices& services = window.services();
+        window.services().message_boxes.warning(
+            &window, tables.opening == DatabaseOpening::busy
+                         ? busy_database_message
+                         : unusable_timetable_message(services.install));
+        window.services().program_exit.end(0);
+        return;
+    }
+    const int n = tables.timetable_times.size();
+    state.timetable_times = std::move(tables.timetable_times);
+    state.timetable_bells = std::move(tables.timetable_bells);
+    state.timetable_days = std::move(tables.timetable_days);
+    state.timetable_index = std::move(tables.timetable_index);
+
+    GridControl& grid = *window.ui.高级表格1;
+    grid.set_row_count(n + 1);
+    grid.set_text(0, 0, QStringLiteral("铃音类型"));
+    grid.set_text(0, 1, QStringLiteral("播放时间"));
+    grid.set_column_width(1, 60);
+    for (int m = 1; m <= n; ++m) {
+        grid.set_text(m, 0, state.timetable_bells.at(m));
+        grid.set_text(m, 1, state.timetable_times.at(m));
     }
     // A combined entry such as 下课铃+放音乐 is read whole, as far as the grid shows.
     grid.fit_column_to_texts(0, 80);
     state.timetable_row_count = n;
-    state.timetable_index.rebuild(state.timetable_times);
-    connection.close();
-    rows.close();
 }

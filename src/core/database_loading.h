@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text_array.h"
+#include "core/timetable_index.h"
 #include "platform/database.h"
 
 #include <QString>
@@ -9,21 +11,44 @@ class MainWindow;
 // base_dir + "/sys.mdb"
 QString system_database_path(MainWindow& window);
 
-// Opens the connection on sys.mdb with database_password; an Access file found
-// there is converted first, after removing what a killed conversion left. The
-// result is not looked at here: a file that cannot be opened shows at load_timetable.
-void open_system_database(MainWindow& window, Database& connection);
-// The same for a load (start-up or reload), without waiting for a lock: busy
-// while another program holds sys.mdb locked, and the caller tries again later.
-DatabaseOpening open_system_database_to_read(MainWindow& window, Database& connection);
+// While another program holds sys.mdb locked (a write under way), a load or a
+// save tries again on the scheduler every database_retry_ms, a load for up to
+// database_wait_ms; the GUI thread and a running timetable go on meanwhile.
+constexpr int database_retry_ms = 250;
+constexpr int database_wait_ms = 30000;
 
-// Table 系统任务 into the five task arrays, in the table's own order. A table
-// that cannot be read loads as no tasks. Here and in the timetable, each text
-// that a grid shows is cut as a grid cell holds it (capped_cell_text).
-void load_system_tasks(MainWindow& window, Database& connection);
-// Table 电台 into station_names and station_urls; unreadable: no stations.
-void load_radio_stations(MainWindow& window, Database& connection);
-// Table 铃声, sorted by 时间, into the timetable arrays and the main grid 高级表格1;
-// closes the connection. An unusable table shows the message and ends the program;
-// without a database password the message says that install.ini lacks it.
-void load_timetable(MainWindow& window, Database& connection);
+// Before sys.mdb is read for a load: an Access file found there is converted
+// first, after removing what a killed conversion left.
+void prepare_system_database(MainWindow& window);
+// Opens the connection on sys.mdb with database_password for a write, without
+// waiting for a lock: busy while another program holds it locked, and the
+// caller tries again later. An Access file is converted first.
+DatabaseOpening open_system_database_to_write(MainWindow& window, Database& connection);
+
+// The tables of sys.mdb as a load reads them, in one read transaction: what the
+// state and the main grid take from them, made ready beside the GUI thread.
+struct SystemTables {
+    DatabaseOpening opening = DatabaseOpening::refused;
+    TextArray task_events, task_repeats, task_dates, task_times, task_items;
+    TextArray station_names, station_urls;
+    // Table 铃声 holds 时间 and 铃声 as its first fields.
+    bool timetable_usable = false;
+    TextArray timetable_times, timetable_bells;
+    TextArray2D timetable_days;
+    TimetableIndex timetable_index;
+};
+
+// Reads the tables of the database at `path` without waiting for a lock; safe
+// on any thread. Table 系统任务 comes in its own order, 铃声 sorted by 时间; a
+// table that cannot be read comes empty. Each text that a grid shows is cut as
+// a grid cell holds it (capped_cell_text).
+SystemTables read_system_tables(const QString& path, const QString& password);
+
+// Table 系统任务 into the five task arrays.
+void apply_system_tasks(MainWindow& window, SystemTables& tables);
+// Table 电台 into station_names and station_urls.
+void apply_radio_stations(MainWindow& window, SystemTables& tables);
+// Table 铃声 into the timetable arrays and the main grid 高级表格1. An unusable
+// table shows the message and ends the program: a file still locked says so,
+// and without a database password the message says that install.ini lacks it.
+void apply_timetable(MainWindow& window, SystemTables& tables);

@@ -83,6 +83,11 @@ struct ProgramState {
     QString forecast_line;  // today's and tomorrow's weather, "" when there is none
     // A start-up or reload waits while another program holds sys.mdb locked.
     bool waiting_for_database = false;
+    // Reloads run one at a time: one runs, and one more is asked for meanwhile.
+    bool reload_running = false;
+    bool reload_asked = false;
+    bool reading_for_reload = false;  // a worker reads sys.mdb for it
+    qint64 last_reload_start_ms = -1;  // on the steady clock; -1 before the first
 };
 
 // Creates the empty state holding the given speech engine.

@@ -3,6 +3,7 @@
 #include "core/database_loading.h"
 #include "core/main_window.h"
 #include "core/platform_services.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 
 namespace {
@@ -15,6 +16,12 @@ QString shortened(const QString& value) {
 
 QString failure_message(const QString& table, const TableReplacement& result,
                         const QList<QStringList>& rows) {
+    if (result.busy) {
+        return QStringLiteral(
+                   "对不起，数据库《sys.mdb》正被其他程序占用，《%1》没有保存成功，"
+                   "数据库中原有的内容未改动！")
+            .arg(table);
+    }
     if (result.refused_row < 0) {
         return QStringLiteral("对不起，《%1》没有保存成功，数据库中原有的内容未改动！").arg(table);
     }
@@ -26,20 +33,33 @@ QString failure_message(const QString& table, const TableReplacement& result,
              shortened(value), table);
 }
 
+TableReplacement store(MainWindow& window, const QString& table, const QString& create_statement,
+                       const QList<QStringList>& rows) {
+    Database connection;
+    if (open_system_database_to_write(window, connection) == DatabaseOpening::busy) {
+        TableReplacement busy;
+        busy.busy = true;
+        return busy;
+    }
+    return replace_table(connection, table, create_statement, rows);
+}
+
 }  // namespace
 
-TableReplacement rewrite_table(MainWindow& window, QWidget* owner, const QString& table,
-                               const QString& create_statement, const QList<QStringList>& rows,
-                               const std::function<void(int row, int field)>& mark_refused) {
-    Database connection;
-    open_system_database(window, connection);
-    const TableReplacement result = replace_table(connection, table, create_statement, rows);
-    connection.close();
+QCoro::Task<TableReplacement> rewrite_table(MainWindow& window, QWidget* owner, QString table,
+                                            QString create_statement, QList<QStringList> rows,
+                                            std::function<void(int row, int field)> mark_refused) {
+    QObject* context = owner ? static_cast<QObject*>(owner) : &window;
+    TableReplacement result = store(window, table, create_statement, rows);
+    for (int waited = 0; result.busy && waited < save_wait_ms; waited += database_retry_ms) {
+        co_await window.services().scheduler.delay(database_retry_ms, context);
+        result = store(window, table, create_statement, rows);
+    }
     if (!result) {
         if (result.refused_row >= 0 && mark_refused)
             mark_refused(result.refused_row + 1, result.refused_field);
         window.services().message_boxes.warning(owner ? owner : &window,
                                                 failure_message(table, result, rows));
     }
-    return result;
+    co_return result;
 }

@@ -135,36 +135,53 @@ void TimetableEditorWindow::drop_down_chosen(const QString& text) {
     setEnabled(false);
 }
 
-bool TimetableEditorWindow::save_on_closing() {
-    if (state_.timetable_modified != 1) return true;
-    if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
-        const QList<QStringList> rows = records(*ui.高级表格1);
-        // A reload would throw the user's edits away: the editor stays open, on
-        // the row that could not be stored when one was refused, shown green
-        // before the message names it.
-        const TableReplacement saved = rewrite_table(
-            main_, this, QStringLiteral("铃声"), create_statement, rows, [this](int row, int field) {
-                ui.高级表格1->move_cursor(row, field);
-                cursor_moved();
-            });
-        if (!saved) return false;
-        if (rows.isEmpty()) {
-            state_.timetable_times.clear();
-            state_.timetable_bells.clear();
-            state_.timetable_days.clear();
-            state_.timetable_row_count = 0;
-        }
+QCoro::Task<> TimetableEditorWindow::save_and_close() {
+    const QList<QStringList> rows = records(*ui.高级表格1);
+    // No edits while the save may wait for the database: they would be lost.
+    setEnabled(false);
+    // A reload would throw the user's edits away: the editor stays open, on the
+    // row that could not be stored when one was refused, shown green before the
+    // message names it.
+    const TableReplacement saved = co_await rewrite_table(
+        main_, this, QStringLiteral("铃声"), create_statement, rows, [this](int row, int field) {
+            ui.高级表格1->move_cursor(row, field);
+            cursor_moved();
+        });
+    setEnabled(true);
+    if (!saved) co_return;
+    if (rows.isEmpty()) {
+        state_.timetable_times.clear();
+        state_.timetable_bells.clear();
+        state_.timetable_days.clear();
+        state_.timetable_row_count = 0;
     }
     main_.reload();
-    return true;
+    saved_ = true;
+    // Stored at once, the close under way ends with it.
+    if (!in_close_event_) close();
 }
 
 void TimetableEditorWindow::closeEvent(QCloseEvent* event) {
-    // While the multi-bell chooser is open the editor takes no input, its closing included.
-    if (!isEnabled() || !save_on_closing()) {
-        event->ignore();
+    if (saved_) {
+        event->accept();
         return;
     }
+    // While the multi-bell chooser is open or a save waits, the editor takes no
+    // input, its closing included.
+    event->ignore();
+    if (!isEnabled()) return;
+    if (state_.timetable_modified != 1) {
+        event->accept();
+        return;
+    }
+    if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
+        in_close_event_ = true;
+        save_and_close();
+        in_close_event_ = false;
+        if (saved_) event->accept();
+        return;
+    }
+    main_.reload();
     event->accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui_timetable_editor_window.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,7 +15,8 @@ struct ProgramState;
 // closing after a change (保存, close box or Esc) the user confirms, table 铃声 is
 // rewritten from the grid, and the program reloads. When the user confirms but
 // the table cannot be stored, the window stays open with every edit and nothing
-// is reloaded.
+// is reloaded. While the save waits for a database another program holds, the
+// window takes no input.
 class TimetableEditorWindow : public QWidget {
     Q_OBJECT
 public:
@@ -41,12 +43,14 @@ private:
     // Every data row white, then `green_row` green when it is a data row.
     void repaint_rows(int green_row);
     void drop_down_chosen(const QString& text);
-    // Whether the window may close: not after a save that failed.
-    bool save_on_closing();
+    // Stores the grid and, once it is stored, reloads and closes.
+    QCoro::Task<> save_and_close();
 
     MainWindow& main_;
     ProgramState& state_;
     QPointer<MultiBellWindow> chooser_;
+    bool saved_ = false;           // the closing's save is done: close
+    bool in_close_event_ = false;  // a save started by closeEvent runs
 };
 
 // 异形框1 "编辑查看": opens a new editor over the main window.

@@ -72,6 +72,8 @@ sqlite3* open_existing(const QString& path, const QString& password) {
     return handle;
 }
 
+bool is_busy(sqlite3* handle) { return (sqlite3_errcode(handle) & 0xff) == SQLITE_BUSY; }
+
 bool is_ours(sqlite3* handle, const QString& password) {
     return read_layout_version(handle) == Database::layout_version &&
            stored_password_matches(handle, password);
@@ -95,13 +97,22 @@ bool Database::open(const QString& path, const QString& password) {
 }
 
 DatabaseOpening Database::open_to_read(const QString& path, const QString& password) {
+    // The transaction takes the read lock at the first read and keeps it until close.
+    return open_without_waiting(path, password, true);
+}
+
+DatabaseOpening Database::open_to_write(const QString& path, const QString& password) {
+    return open_without_waiting(path, password, false);
+}
+
+DatabaseOpening Database::open_without_waiting(const QString& path, const QString& password,
+                                               bool in_read_transaction) {
     close();
     sqlite3* handle = open_existing(path, password);
     if (!handle) return DatabaseOpening::refused;
-    // No busy wait: the caller tries again later rather than hold its thread. The
-    // transaction takes the read lock at the first read and keeps it until close.
-    sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
-    if (read_layout_version(handle) < 0 && (sqlite3_errcode(handle) & 0xff) == SQLITE_BUSY) {
+    // No busy wait: the caller tries again later rather than hold its thread.
+    if (in_read_transaction) sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+    if (read_layout_version(handle) < 0 && is_busy(handle)) {
         sqlite3_close(handle);
         return DatabaseOpening::busy;
     }
@@ -112,6 +123,8 @@ DatabaseOpening Database::open_to_read(const QString& path, const QString& passw
     handle_ = handle;
     return DatabaseOpening::opened;
 }
+
+bool Database::busy() const { return handle_ && is_busy(handle_); }
 
 void Database::close() {
     if (!handle_) return;

@@ -31,7 +31,13 @@ public:
     // the connection keeps the file in one state, that no writer can change,
     // until close().
     DatabaseOpening open_to_read(const QString& path, const QString& password);
+    // Opens as open() does, for a write, without waiting for a lock: busy while
+    // another connection holds the file locked. Every later statement that
+    // meets a lock fails at once too, and then busy() says so.
+    DatabaseOpening open_to_write(const QString& path, const QString& password);
     bool is_open() const { return handle_ != nullptr; }
+    // Whether the last statement failed because another connection held a lock.
+    bool busy() const;
     void close();
 
     // Runs one statement; `parameters` bind as texts to its "?" placeholders, in order.
@@ -49,5 +55,8 @@ public:
     static bool create(const QString& path, const QString& password);
 
 private:
+    DatabaseOpening open_without_waiting(const QString& path, const QString& password,
+                                         bool in_read_transaction);
+
     sqlite3* handle_ = nullptr;
 };

@@ -6,11 +6,13 @@
 TableReplacement replace_table(Database& database, const QString& table,
                                const QString& create_statement, const QList<QStringList>& rows) {
     TableReplacement result;
-    if (!database.is_open() || !database.begin()) return result;
     const auto give_up = [&database, &result] {
+        result.busy = database.busy();
         database.rollback();
         return result;
     };
+    if (!database.is_open()) return result;
+    if (!database.begin()) return give_up();
     if (database.table_exists(table) && !database.execute(QStringLiteral("DROP TABLE ") + table)) {
         return give_up();
     }

@@ -8,6 +8,8 @@
 #include "core/program_state.h"
 #include "core/settings.h"
 #include "core/skin.h"
+#include "platform/callback_result.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
@@ -27,6 +29,11 @@
 #include <QSystemTrayIcon>
 
 #include <qcorotask.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <memory>
 
 namespace {
 
@@ -108,39 +115,97 @@ void stop_timetable_and_clear_grid(MainWindow& window) {
     grid->set_text(0, 1, QStringLiteral("时间"));
 }
 
-// Opens sys.mdb for a load, trying again while another program holds it locked.
-// The waits hang on the weather session, which goes before the window.
-QCoro::Task<DatabaseOpening> open_when_readable(MainWindow& window, WeatherSession& weather,
-                                                Database& connection) {
-    DatabaseOpening opening = open_system_database_to_read(window, connection);
-    window.state().waiting_for_database = opening == DatabaseOpening::busy;
-    for (int waited = 0; opening == DatabaseOpening::busy && waited < database_wait_ms;
-         waited += database_retry_ms) {
-        co_await window.services().scheduler.delay(database_retry_ms, &weather);
-        opening = open_system_database_to_read(window, connection);
-    }
-    window.state().waiting_for_database = false;
-    co_return opening;
+QString system_database_password(MainWindow& window) {
+    return window.services().install.database_password;
 }
 
-enum class Load { start_up, reload };
-
-QCoro::Task<> load_system(MainWindow& window, WeatherSession& weather, Load load) {
-    if (window.state().waiting_for_database) co_return;  // the waiting load reads it all
-    Database connection;
-    const DatabaseOpening opening = co_await open_when_readable(window, weather, connection);
-    if (load == Load::reload) {
-        // Nothing is changed yet: the timetable it had goes on.
-        if (opening == DatabaseOpening::busy) {
-            window.services().message_boxes.warning(&window, kept_timetable_message);
-            co_return;
-        }
-        stop_timetable_and_clear_grid(window);
+// Reads sys.mdb for the start-up, trying again while another program holds it
+// locked. The waits hang on the weather session, which goes before the window.
+QCoro::Task<SystemTables> read_when_readable(MainWindow& window, WeatherSession& weather) {
+    prepare_system_database(window);
+    const QString path = system_database_path(window);
+    SystemTables tables = read_system_tables(path, system_database_password(window));
+    window.state().waiting_for_database = tables.opening == DatabaseOpening::busy;
+    for (int waited = 0; tables.opening == DatabaseOpening::busy && waited < database_wait_ms;
+         waited += database_retry_ms) {
+        co_await window.services().scheduler.delay(database_retry_ms, &weather);
+        tables = read_system_tables(path, system_database_password(window));
     }
-    initialise_system(window, weather, connection);
+    window.state().waiting_for_database = false;
+    co_return tables;
+}
+
+QCoro::Task<> start_up(MainWindow& window, WeatherSession& weather) {
+    SystemTables tables = co_await read_when_readable(window, weather);
+    initialise_system(window, weather, tables);
     // Only once the single-copy check has passed: another copy may be writing.
-    if (load == Load::start_up && !window.services().program_exit.ending())
-        remove_write_leftovers(window.state());
+    if (!window.services().program_exit.ending()) remove_write_leftovers(window.state());
+}
+
+// Reads sys.mdb on a worker thread; answered on the GUI thread, never when
+// `context` is gone by then.
+CallbackResult<std::shared_ptr<SystemTables>> read_beside(const QString& path,
+                                                          const QString& password,
+                                                          QObject* context) {
+    return CallbackResult<std::shared_ptr<SystemTables>>(
+        [=](CallbackResult<std::shared_ptr<SystemTables>>::Done done) {
+            // The answer goes through the application, which outlives the worker;
+            // the guard is looked at on the GUI thread only.
+            QPointer<QObject> guard(context);
+            QThreadPool::globalInstance()->start(
+                [=, guard = std::move(guard), done = std::move(done)]() mutable {
+                    auto tables =
+                        std::make_shared<SystemTables>(read_system_tables(path, password));
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [guard = std::move(guard), done = std::move(done), tables] {
+                            if (guard) done(tables);
+                        },
+                        Qt::QueuedConnection);
+                });
+        });
+}
+
+// One reload: sys.mdb read beside the GUI thread, trying again while another
+// program holds it locked, then swapped in. A reload asked for before a read
+// begins is this one.
+QCoro::Task<> reload_once(MainWindow& window, WeatherSession& weather) {
+    ProgramState& state = window.state();
+    prepare_system_database(window);
+    const QString path = system_database_path(window);
+    std::shared_ptr<SystemTables> tables;
+    for (int waited = 0;; waited += database_retry_ms) {
+        state.reload_asked = false;
+        state.reading_for_reload = true;
+        tables = co_await read_beside(path, system_database_password(window), &weather);
+        state.reading_for_reload = false;
+        if (tables->opening != DatabaseOpening::busy || waited >= database_wait_ms) break;
+        co_await window.services().scheduler.delay(database_retry_ms, &weather);
+    }
+    // Nothing is changed yet: the timetable it had goes on.
+    if (tables->opening == DatabaseOpening::busy) {
+        window.services().message_boxes.warning(&window, kept_timetable_message);
+        co_return;
+    }
+    stop_timetable_and_clear_grid(window);
+    initialise_system(window, weather, *tables);
+}
+
+// Reloads one at a time, at most one started a second, until none is asked for.
+QCoro::Task<> run_reloads(MainWindow& window, WeatherSession& weather) {
+    ProgramState& state = window.state();
+    const Clock& clock = window.services().clock;
+    state.reload_running = true;
+    while (state.reload_asked) {
+        const qint64 since = clock.steady_milliseconds() - state.last_reload_start_ms;
+        if (state.last_reload_start_ms >= 0 && since < reload_interval_ms) {
+            co_await window.services().scheduler.delay(
+                static_cast<int>(reload_interval_ms - since), &weather);
+        }
+        state.last_reload_start_ms = clock.steady_milliseconds();
+        co_await reload_once(window, weather);
+    }
+    state.reload_running = false;
 }
 
 }  // namespace
@@ -152,10 +217,10 @@ void main_window_created(MainWindow& window, WeatherSession& weather) {
     state.track_index = 1;
     state.last_rung_row = 1;
     state.selected_grid_row = 1;
-    load_system(window, weather, Load::start_up);
+    start_up(window, weather);
 }
 
-void initialise_system(MainWindow& window, WeatherSession& weather, Database& connection) {
+void initialise_system(MainWindow& window, WeatherSession& weather, SystemTables& tables) {
     ProgramState& state = window.state();
     ProgramExit& program_exit = window.services().program_exit;
 
@@ -174,12 +239,12 @@ void initialise_system(MainWindow& window, WeatherSession& weather, Database& co
     window.port()->set_port_number(state.relay_port);
     compose_weather_url(window);
 
-    load_system_tasks(window, connection);
-    load_radio_stations(window, connection);
+    apply_system_tasks(window, tables);
+    apply_radio_stations(window, tables);
     window.ui.播放按钮->hide();
     window.ui.暂停按钮->show();
     load_bell_names(state);
-    load_timetable(window, connection);
+    apply_timetable(window, tables);
     if (program_exit.ending()) return;
     compose_bell_name_listing(state);
 
@@ -197,5 +262,8 @@ void initialise_system(MainWindow& window, WeatherSession& weather, Database& co
 }
 
 void reload_system(MainWindow& window, WeatherSession& weather) {
-    load_system(window, weather, Load::reload);
+    ProgramState& state = window.state();
+    if (state.waiting_for_database) return;  // the start-up reads it all
+    state.reload_asked = true;
+    if (!state.reload_running) run_reloads(window, weather);
 }

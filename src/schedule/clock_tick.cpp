@@ -17,11 +17,6 @@ namespace {
 const QTime weather_request_time(6, 23, 0);
 constexpr int override_end_delay_seconds = 60;
 
-QDateTime whole_second(const QDateTime& moment) {
-    const QTime time = moment.time();
-    return QDateTime(moment.date(), QTime(time.hour(), time.minute(), time.second()));
-}
-
 class ClockTick final : public QObject {
 public:
     ClockTick(PlaybackSession& playback, WeatherSession& weather, ClockSync sync_clock)
@@ -34,7 +29,6 @@ public:
     QCoro::Task<> tick(QDateTime second);
 
 private:
-    bool evaluates(const QDateTime& second);
     QCoro::Task<> evaluate(QDateTime second);
     void show_time(const QDateTime& second) {
         window_.ui.画板1->setText(date_time_text::format_time(second.time()));
@@ -49,41 +43,26 @@ private:
     WeatherSession& weather_;
     MainWindow& window_;
     ClockSync sync_clock_;
-    bool waiting_ = false;         // a tick is waiting for the clock sync
-    QList<QDateTime> passed_;      // the seconds handed over meanwhile, in order
-    QDateTime evaluated_through_;  // the last second such a tick compared its tasks with
+    bool evaluating_ = false;  // a second is being evaluated (its clock sync may wait)
+    QList<QDateTime> owed_;    // the seconds handed over meanwhile, oldest first
 };
 
 QCoro::Task<> ClockTick::tick(QDateTime second) {
     show_time(second);
-    if (waiting_) {
-        // Evaluated when the sync ends; beyond the ticker's catch-up limit a
-        // second is too late, as it would be for the ticker itself.
-        if (passed_.size() == SecondTicker::catch_up_limit) passed_.removeFirst();
-        passed_.append(second);
-        co_return;
-    }
-    if (!evaluates(second)) co_return;
-    co_await evaluate(second);
-    while (!passed_.isEmpty()) {
-        const QDateTime late = passed_.takeFirst();
-        // The tasks after the sync have been compared with that second already.
-        if (late != evaluated_through_) co_await evaluate(late);
-    }
+    // Beyond the ticker's catch-up limit a second is too late, as it would be
+    // for the ticker itself.
+    if (owed_.size() == SecondTicker::catch_up_limit) owed_.removeFirst();
+    owed_.append(second);
+    if (evaluating_) co_return;  // the tick that evaluates goes on with it
+    evaluating_ = true;
+    while (!owed_.isEmpty()) co_await evaluate(owed_.takeFirst());
+    evaluating_ = false;
 }
 
 QCoro::Task<> ClockTick::evaluate(QDateTime second) {
     request_weather(second);
     end_override_after_last_row(second);
     co_await run_due_tasks(second);
-}
-
-bool ClockTick::evaluates(const QDateTime& second) {
-    if (evaluated_through_.isValid()) {
-        if (second <= evaluated_through_) return false;
-        evaluated_through_ = QDateTime();
-    }
-    return true;
 }
 
 void ClockTick::end_override_after_last_row(const QDateTime& second) {
@@ -98,19 +77,11 @@ void ClockTick::end_override_after_last_row(const QDateTime& second) {
 }
 
 QCoro::Task<> ClockTick::run_due_tasks(QDateTime moment) {
-    const int n = window_.state().task_events.size();
-    bool waited = false;
-    for (int task = 1; task <= n; ++task) {
-        if (!system_task_due(window_.state(), task, moment)) continue;
-        QCoro::Task<> run = run_system_task(playback_, task, sync_clock_);
-        if (run.isReady()) continue;
-        waiting_ = true;
-        co_await run;
-        waiting_ = false;
-        waited = true;
-        moment = whole_second(window_.services().clock.now());
+    for (int task = 1; task <= window_.state().task_events.size(); ++task) {
+        if (system_task_due(window_.state(), task, moment)) {
+            co_await run_system_task(playback_, task, sync_clock_);
+        }
     }
-    if (waited) evaluated_through_ = moment;
 }
 
 }  // namespace

@@ -10,9 +10,8 @@ class WeatherSession;
 // the last timetable row, and the system tasks due in that second, in table
 // order. `sync_clock` is what the task "网络校对时间" runs.
 //
-// While a task waits for the clock sync, later seconds only show the time. The
-// tasks after it in the same tick are compared with the clock as the sync left
-// it, and a second they have been compared with is not evaluated again. The
-// seconds that passed meanwhile are evaluated when the sync ends, the latest
-// SecondTicker::catch_up_limit of them, so that a slow answer loses no task.
+// Each second handed over is evaluated once, oldest first, and wholly before
+// the next. While a task waits for the clock sync, later seconds only show the
+// time and wait their turn, the latest SecondTicker::catch_up_limit of them, so
+// that a slow answer loses no task and runs none out of order.
 void wire_clock_tick(PlaybackSession& playback, WeatherSession& weather, ClockSync sync_clock);

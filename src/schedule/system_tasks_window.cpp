@@ -77,32 +77,49 @@ void SystemTasksWindow::delete_row() {
     state_.tasks_modified = 1;
 }
 
-bool SystemTasksWindow::save_on_closing() {
-    if (state_.tasks_modified != 1) return true;
-    if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
-        const QList<QStringList> rows = records(*ui.高级表格1);
-        // A reload would throw the user's edits away: the window stays open, on
-        // the task that could not be stored when one was refused, shown green
-        // before the message names it.
-        const TableReplacement saved =
-            rewrite_table(main_, this, QStringLiteral("系统任务"), create_statement, rows,
-                          [this](int row, int field) { mark_refused_task(row, field); });
-        if (!saved) return false;
-        if (rows.isEmpty()) {
-            for (TextArray* tasks : {&state_.task_events, &state_.task_repeats, &state_.task_dates,
-                                     &state_.task_times, &state_.task_items})
-                tasks->clear();
-        }
+QCoro::Task<> SystemTasksWindow::save_and_close() {
+    const QList<QStringList> rows = records(*ui.高级表格1);
+    // No edits while the save may wait for the database: they would be lost.
+    setEnabled(false);
+    // A reload would throw the user's edits away: the window stays open, on the
+    // task that could not be stored when one was refused, shown green before
+    // the message names it.
+    const TableReplacement saved =
+        co_await rewrite_table(main_, this, QStringLiteral("系统任务"), create_statement, rows,
+                               [this](int row, int field) { mark_refused_task(row, field); });
+    setEnabled(true);
+    if (!saved) co_return;
+    if (rows.isEmpty()) {
+        for (TextArray* tasks : {&state_.task_events, &state_.task_repeats, &state_.task_dates,
+                                 &state_.task_times, &state_.task_items})
+            tasks->clear();
     }
     main_.reload();
-    return true;
+    saved_ = true;
+    // Stored at once, the close under way ends with it.
+    if (!in_close_event_) close();
 }
 
 void SystemTasksWindow::closeEvent(QCloseEvent* event) {
-    if (!save_on_closing()) {
-        event->ignore();
+    if (saved_) {
+        event->accept();
         return;
     }
+    // While a save waits the window takes no input, its closing included.
+    event->ignore();
+    if (!isEnabled()) return;
+    if (state_.tasks_modified != 1) {
+        event->accept();
+        return;
+    }
+    if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
+        in_close_event_ = true;
+        save_and_close();
+        in_close_event_ = false;
+        if (saved_) event->accept();
+        return;
+    }
+    main_.reload();
     event->accept();
 }
 

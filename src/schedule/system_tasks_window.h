@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QWidget>
 
 #include "ui_system_tasks_window.h"
@@ -11,7 +12,8 @@ struct ProgramState;
 // the tasks in memory. Nothing is written while it is open: on closing after a
 // change the user confirms, table 系统任务 is rewritten from the grid, and the
 // program reloads. When the user confirms but the table cannot be stored, the
-// window stays open with every edit and nothing is reloaded.
+// window stays open with every edit and nothing is reloaded. While the save
+// waits for a database another program holds, the window takes no input.
 class SystemTasksWindow : public QWidget {
     Q_OBJECT
 public:
@@ -33,12 +35,14 @@ private:
     // user moves on.
     void mark_refused_task(int row, int field);
     void unmark_refused_task();
-    // Whether the window may close: not after a save that failed.
-    bool save_on_closing();
+    // Stores the grid and, once it is stored, reloads and closes.
+    QCoro::Task<> save_and_close();
 
     MainWindow& main_;
     ProgramState& state_;
     int marked_row_ = -1;
+    bool saved_ = false;           // the closing's save is done: close
+    bool in_close_event_ = false;  // a save started by closeEvent runs
 };
 
 // 按钮3 "系统任务" and the menu item 系统任务 of the main window open the window.

@@ -72,11 +72,12 @@ struct Program {
 
     // The database steps of the initialisation, in its order.
     void load() {
-        Database connection;
-        open_system_database(*window, connection);
-        load_system_tasks(*window, connection);
-        load_radio_stations(*window, connection);
-        load_timetable(*window, connection);
+        prepare_system_database(*window);
+        SystemTables tables =
+            read_system_tables(system_database_path(*window), services.install.database_password);
+        apply_system_tasks(*window, tables);
+        apply_radio_stations(*window, tables);
+        apply_timetable(*window, tables);
     }
 
     GridControl& grid() { return *window->ui.高级表格1; }
@@ -450,23 +451,29 @@ TEST(DatabaseLoading, TheSampleInstallationsDatabaseLoads) {
     }
 }
 
+// Table 铃声 rewritten from `rows`, the save not kept waiting.
+TableReplacement rewrite(Program& program, const QList<QStringList>& rows) {
+    QCoro::Task<TableReplacement> save =
+        rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable, rows);
+    EXPECT_TRUE(save.isReady());
+    return QCoro::waitFor(save);
+}
+
 TEST(RewriteTable, StoresTheEditorsRowsOrKeepsTheOldTableAndSaysSo) {
     Program program;
     ASSERT_NO_FATAL_FAILURE(program.make_database(
         {{create_timetable, {bell_row("07:30:00", "起床铃"), bell_row("08:00:00", "上课铃")}}}));
 
     // Rows in grid order, not time order: the next load sorts them.
-    ASSERT_TRUE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable,
-                              {bell_row("12:00", "放学"), bell_row("9:00", "课间操"),
-                               bell_row("", "", "否否否否否否否")}));
+    ASSERT_TRUE(rewrite(program, {bell_row("12:00", "放学"), bell_row("9:00", "课间操"),
+                                  bell_row("", "", "否否否否否否否")}));
     program.load();
     EXPECT_EQ(program.state->timetable_times.items(), list({"", "09:00:00", "12:00:00"}));
     const QStringList stored = program.grid_rows();
 
     // A time cell that is no time: nothing stored, the user told which row.
     const TableReplacement refused =
-        rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable,
-                      {bell_row("13:00", "午休"), bell_row("下午两点", "上课铃")});
+        rewrite(program, {bell_row("13:00", "午休"), bell_row("下午两点", "上课铃")});
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.refused_row, 1);
     EXPECT_EQ(refused.refused_field, 0);
@@ -480,8 +487,7 @@ TEST(RewriteTable, StoresTheEditorsRowsOrKeepsTheOldTableAndSaysSo) {
     // A database that does not open (here: another password) is not saved either;
     // no row is to blame.
     program.services.install.database_password = QStringLiteral("0000000");
-    const TableReplacement unopened =
-        rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable, {});
+    const TableReplacement unopened = rewrite(program, {});
     EXPECT_FALSE(unopened);
     EXPECT_EQ(unopened.refused_row, -1);
     EXPECT_EQ(program.messages.value(1),
@@ -489,9 +495,56 @@ TEST(RewriteTable, StoresTheEditorsRowsOrKeepsTheOldTableAndSaysSo) {
     program.services.install.database_password = password;
 
     // Saving no rows leaves an empty table: the reload shows an empty timetable.
-    ASSERT_TRUE(rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable, {}));
+    ASSERT_TRUE(rewrite(program, {}));
     program.load();
     EXPECT_TRUE(program.messages.size() == 2 && !program.services.program_exit.ending());
     EXPECT_EQ(program.state->timetable_row_count, 0);
     EXPECT_EQ(program.grid_rows(), list({"铃音类型|播放时间"}));
+}
+
+// Another program holding sys.mdb: the save tries again on the scheduler, and
+// stores the rows once the lock goes, or says after save_wait_ms that the file
+// was taken; the table stays as it was.
+TEST(RewriteTable, WaitsForADatabaseAnotherProgramHolds) {
+    for (const char* begin : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        for (const bool released : {true, false}) {
+            SCOPED_TRACE(std::string(begin) + (released ? ", released" : ", held"));
+            Program program;
+            ASSERT_NO_FATAL_FAILURE(
+                program.make_database({{create_timetable, {bell_row("07:30:00", "起床铃")}}}));
+            auto holder = std::make_unique<Database>();
+            ASSERT_TRUE(holder->open(program.sys_mdb(), password));
+            ASSERT_TRUE(holder->execute(QString::fromLatin1(begin)));
+
+            QCoro::Task<TableReplacement> save =
+                rewrite_table(*program.window, nullptr, QStringLiteral("铃声"), create_timetable,
+                              {bell_row("09:00:00", "课间操")});
+            program.scheduler.advance(save_wait_ms / 2);
+            EXPECT_FALSE(save.isReady());
+            if (released) {
+                holder.reset();
+                program.scheduler.advance(database_retry_ms);
+                ASSERT_TRUE(save.isReady());
+                EXPECT_TRUE(QCoro::waitFor(save));
+                EXPECT_TRUE(program.messages.isEmpty());
+                program.load();
+                EXPECT_EQ(program.grid_rows(), list({"铃音类型|播放时间", "课间操|09:00:00"}));
+                continue;
+            }
+            program.scheduler.advance(save_wait_ms - save_wait_ms / 2 - 1);
+            EXPECT_FALSE(save.isReady());
+            program.scheduler.advance(1);
+            ASSERT_TRUE(save.isReady());
+            const TableReplacement result = QCoro::waitFor(save);
+            EXPECT_FALSE(result);
+            EXPECT_TRUE(result.busy);
+            EXPECT_EQ(program.messages,
+                      QStringList{QStringLiteral(
+                          "对不起，数据库《sys.mdb》正被其他程序占用，《铃声》没有保存成功，"
+                          "数据库中原有的内容未改动！")});
+            holder.reset();
+            program.load();
+            EXPECT_EQ(program.grid_rows(), list({"铃音类型|播放时间", "起床铃|07:30:00"}));
+        }
+    }
 }

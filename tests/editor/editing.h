@@ -117,10 +117,9 @@ struct Installation {
     // into the state and the main grid.
     void reload() {
         window().ui.高级表格1->reset();
-        Database connection;
-        open_system_database(window(), connection);
+        SystemTables tables = read_system_tables(path(QStringLiteral("sys.mdb")), password);
         load_bell_names(state());
-        load_timetable(window(), connection);
+        apply_timetable(window(), tables);
     }
 
     // The in-memory timetable in the stored form.

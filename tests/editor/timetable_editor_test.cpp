@@ -1,5 +1,7 @@
 #include "editing.h"
 
+#include "core/rewrite_table.h"
+
 #include "support/grid_view.h"
 
 #include <QPointer>
@@ -273,6 +275,7 @@ TEST(TimetableEditor, FailedSaveKeepsTheOldTimetable) {
         ASSERT_NO_FATAL_FAILURE(fail(installation, grid_of(*editor), other_writer));
         const QStringList edited = grid_rows(grid_of(*editor));
         click_button(*editor, "异形框4");
+        installation.test.scheduler.advance(save_wait_ms);  // the held writer is waited for
         delete_closed_windows();
         EXPECT_EQ(installation.warnings.size(), 1);
         // Nothing reloaded: the editor stays open with the user's edits.

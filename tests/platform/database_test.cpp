@@ -300,6 +300,10 @@ TEST(RecordSet, OpenCutKeepsOnlyTheStartOfOutsizedTexts) {
         {QString(3, u'铃') + QStringLiteral("末"), QString(3, u'铃')},  // 9 bytes, then 3 more
         {QStringLiteral("a") + QString(3, u'铃'), QStringLiteral("a") + QString(3, u'铃')},
         {QStringLiteral("ab") + QString(3, u'铃'), QStringLiteral("ab") + QString(2, u'铃')},
+        // 𠀀 (U+20000) takes 4 bytes and two UTF-16 units: never half of it.
+        {QString(6, u'a') + QStringLiteral("𠀀"), QString(6, u'a') + QStringLiteral("𠀀")},
+        {QString(7, u'a') + QStringLiteral("𠀀"), QString(7, u'a')},
+        {QStringLiteral("𠀀𠀀𠀀"), QStringLiteral("𠀀𠀀")},
         {QString(), QString()},
     };
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {

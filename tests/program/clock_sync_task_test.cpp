@@ -1,5 +1,5 @@
 // The wired program: the system task "网络校对时间" reaches the web clock sync
-// of the network layer, and the tasks after it see the clock it set.
+// of the network layer, and the seconds the clock it set skipped still run.
 #include <gtest/gtest.h>
 
 #include "core/main_window.h"
@@ -45,9 +45,12 @@ TEST(ClockSyncTask, SetsTheClockFromTheTimePage) {
     }
     window.时钟2->start();
     scheduler.advance(2000);
-    ASSERT_TRUE(wait_for([&] { return state->amp_held_on == 1; }));
-    ASSERT_EQ(clock_setter.set_to.size(), 1);
-    EXPECT_EQ(clock_setter.set_to[0], QDateTime(QDate(2026, 3, 2), QTime(8, 0, 5)));
+    ASSERT_TRUE(wait_for([&] { return !clock_setter.set_to.isEmpty(); }));
+    EXPECT_EQ(clock_setter.set_to, QList<QDateTime>{QDateTime(QDate(2026, 3, 2), QTime(8, 0, 5))});
+    EXPECT_EQ(state->amp_held_on, 0);
+    // The ticker's next wake hands over the seconds up to 08:00:05.
+    scheduler.advance(1000);
+    EXPECT_EQ(state->amp_held_on, 1);
 }
 
 // 网络校时 while a sync waits for its answer, whether the menu's own or a task's,

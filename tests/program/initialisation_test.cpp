@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "core/grid_control.h"
+#include "core/rewrite_table.h"
+#include "editor/timetable_editor_window.h"
 #include "core/lamp.h"
 #include "core/main_window.h"
 #include "core/platform_services.h"
@@ -29,6 +32,7 @@
 #include "support/scripted_media_player.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
+#include "support/wait_for.h"
 
 namespace {
 
@@ -172,7 +176,20 @@ struct Program {
         CurrentDirectory here(dir.path());
         main_window_created(window, weather);
     }
-    void reload() { reload_system(window, weather); }
+    void reload() {
+        reload_system(window, weather);
+        settle();
+    }
+    // A reload reads sys.mdb beside the GUI thread and answers through the event
+    // loop: lets a read under way end. Simulated time stands still meanwhile.
+    void settle() { ASSERT_TRUE(wait_for([this] { return !state->reading_for_reload; })); }
+    // Simulated time moving on, the reads it starts each let end.
+    void advance_settling(qint64 ms) {
+        for (qint64 step = 0; step < ms; step += database_retry_ms) {
+            scheduler.advance(std::min<qint64>(database_retry_ms, ms - step));
+            settle();
+        }
+    }
 
     bool ended() const { return services.program_exit.ending(); }
     QStringList grid_row(int row) const {
@@ -581,18 +598,22 @@ TEST(Initialisation, ReloadAskedOfTheWindowIsTheWholeReload) {
 
     program.set_setting("标题", "第二中学");
     program.window.ui.action_reload->trigger();
+    program.settle();
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
 
     program.set_setting("标题", "第三中学");
     program.window.ui.高级表格1->set_row_count(9);
     program.window.reload();
+    program.scheduler.advance(reload_interval_ms);  // one reload starts a second
+    program.settle();
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第三中学");
     EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
 }
 
 // An upload reloads the program with every chunk it sends. A reload at any
 // moment before a row's second, also once that second has begun while the GUI
-// thread was too busy to hand it over, leaves the row its bell.
+// thread was too busy to hand it over, leaves the row its bell, and the relay
+// its codes: each once, none doubled or lost.
 TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
     struct Case {
         const char* reloaded_at;
@@ -602,30 +623,77 @@ TEST(Initialisation, AReloadAtAnyMomentBeforeARowsSecondLeavesItsBell) {
         {"08:44:59.000", 0}, {"08:44:59.500", 0},   {"08:44:59.990", 0},
         {"08:45:00.000", 0}, {"08:45:00.500", 500}, {"08:45:00.990", 990},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.reloaded_at);
-        Program program;
-        ASSERT_NO_FATAL_FAILURE(program.write_school());
-        program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 58)));
-        MainWindowWiring wiring(program.window);
-        {
-            CurrentDirectory here(program.dir.path());
-            main_window_created(program.window, wiring.weather);
+    const QByteArray on("\xA0\x01\x01\xA2", 4);
+    const QByteArray off("\xA0\x01\x00\xA1", 4);
+    // The amplifier goes on 7 s ahead, or in the row's own second; the bell's
+    // file is missing, so it goes off in the second after.
+    for (const char* lead : {"7.9", "0"}) {
+        const bool ahead = QByteArray(lead) != "0";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.reloaded_at) + ", lead " + lead);
+            Program program;
+            ASSERT_NO_FATAL_FAILURE(program.write_school());
+            program.set_setting("电源开提前时间", lead);
+            program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 50)));
+            MainWindowWiring wiring(program.window);
+            {
+                CurrentDirectory here(program.dir.path());
+                main_window_created(program.window, wiring.weather);
+            }
+            ASSERT_FALSE(program.ended());
+            program.port->sent.clear();
+
+            const QTime moment = QTime::fromString(c.reloaded_at, "HH:mm:ss.zzz");
+            program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), moment.addMSecs(-c.held_ms)));
+            program.clock.add_milliseconds(c.held_ms);
+            program.window.reload();
+            program.settle();
+            EXPECT_EQ(program.state->last_rung_row, 1);
+            program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), QTime(8, 45, 3)));
+
+            // 08:45:00 下课 is row 3.
+            EXPECT_EQ(program.state->last_rung_row, 3);
+            EXPECT_EQ(program.window.ui.当前歌曲->text(), "下课");
+            EXPECT_EQ(program.window.ui.高级表格1->background(3, 0), 255);
+            const QList<QByteArray> reload{query_frame, query_frame};
+            const QList<QByteArray> switched_on{on, query_frame};
+            const QList<QByteArray> switched_off{off, query_frame};
+            EXPECT_EQ(program.port->sent, ahead ? switched_on + reload + switched_off
+                                                : reload + switched_on + switched_off);
         }
-        ASSERT_FALSE(program.ended());
-
-        const QTime moment = QTime::fromString(c.reloaded_at, "HH:mm:ss.zzz");
-        program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), moment.addMSecs(-c.held_ms)));
-        program.clock.add_milliseconds(c.held_ms);
-        program.window.reload();
-        EXPECT_EQ(program.state->last_rung_row, 1);
-        program.scheduler.advance(2000);
-
-        // 08:45:00 下课 is row 3.
-        EXPECT_EQ(program.state->last_rung_row, 3);
-        EXPECT_EQ(program.window.ui.当前歌曲->text(), "下课");
-        EXPECT_EQ(program.window.ui.高级表格1->background(3, 0), 255);
     }
+}
+
+// Reloads asked for in a stream (an upload sends many chunks) fold: one runs,
+// one more waits for it, and at most one starts a second.
+TEST(Initialisation, ReloadsFoldAndStartAtMostOnceASecond) {
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(program.write_school());
+    program.start();
+    ASSERT_FALSE(program.ended());
+    program.asked_processes.clear();
+    const auto reloads_run = [&program] { return program.asked_processes.size(); };
+
+    for (int i = 0; i < 10; ++i) reload_system(program.window, program.weather);
+    program.settle();
+    EXPECT_EQ(reloads_run(), 1);
+    // Asked for while the next one waits its turn: that one.
+    program.scheduler.advance(500);
+    for (int i = 0; i < 10; ++i) reload_system(program.window, program.weather);
+    program.scheduler.advance(reload_interval_ms - 500 - 1);
+    program.settle();
+    EXPECT_EQ(reloads_run(), 1);
+    program.scheduler.advance(1);
+    program.settle();
+    EXPECT_EQ(reloads_run(), 2);
+    program.advance_settling(5000);
+    EXPECT_EQ(reloads_run(), 2);
+    EXPECT_FALSE(program.state->reload_running);
+
+    // Long after, a reload starts at once.
+    reload_system(program.window, program.weather);
+    program.settle();
+    EXPECT_EQ(reloads_run(), 3);
 }
 
 // The sessions go before the window they were made for: what the window still
@@ -680,16 +748,17 @@ TEST(Initialisation, AReloadWaitsForALockedDatabaseWhileTheBellsRingOn) {
             "INSERT INTO 铃声 VALUES('09:00:00','眼保健操','是','是','是','是','是','否','否')"));
         program.set_setting("标题", "第二中学");
         program.window.reload();
+        program.settle();
         EXPECT_EQ(program.window.ui.透明标签3->text(), c.waits ? "第一中学" : "第二中学");
         EXPECT_EQ(program.window.ui.高级表格1->row_count(), 4);
         EXPECT_TRUE(program.window.时钟1->is_active());
 
-        program.scheduler.advance(12000);  // 08:45:00 下课 is row 3
+        program.advance_settling(12000);  // 08:45:00 下课 is row 3
         EXPECT_EQ(program.state->last_rung_row, 3);
         EXPECT_EQ(program.window.ui.透明标签3->text(), c.waits ? "第一中学" : "第二中学");
 
         holder.connection.commit();
-        program.scheduler.advance(database_retry_ms);
+        program.advance_settling(database_retry_ms);
         EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
         EXPECT_EQ(program.state->timetable_row_count, c.waits ? 4 : 3);
         EXPECT_TRUE(program.messages.isEmpty());
@@ -714,11 +783,12 @@ TEST(Initialisation, ADatabaseLockedForTooLongKeepsTheTimetable) {
     program.set_setting("标题", "第二中学");
     for (int i = 0; i < 3; ++i) {
         program.window.reload();
-        program.scheduler.advance(1000);
+        program.settle();
+        program.advance_settling(1000);
     }
-    program.scheduler.advance(database_wait_ms - 3000 - 1);
+    program.advance_settling(database_wait_ms - 3000 - 1);
     EXPECT_TRUE(program.messages.isEmpty());
-    program.scheduler.advance(1);
+    program.advance_settling(1);
     EXPECT_EQ(program.messages,
               QStringList{"对不起，数据库《sys.mdb》正被其他程序占用，无法重新加载，"
                           "系统仍按原来的作息表运行！"});
@@ -734,7 +804,61 @@ TEST(Initialisation, ADatabaseLockedForTooLongKeepsTheTimetable) {
 
     holder.reset();
     program.window.reload();
+    program.settle();
     EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");
+}
+
+// A save of the timetable editor meets a database another program holds: the
+// editor waits without input while the bells ring on, and stores and reloads
+// once the lock goes; still held after save_wait_ms, it says the file was taken
+// and stays open.
+TEST(Initialisation, ASaveWaitsForALockedDatabaseWhileTheBellsRingOn) {
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released" : "held");
+        Program program;
+        program.write_school();
+        program.services.message_boxes.ok_cancel = [](QWidget*, const QString&) { return true; };
+        program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 56)));
+        MainWindowWiring wiring(program.window);
+        {
+            CurrentDirectory here(program.dir.path());
+            main_window_created(program.window, wiring.weather);
+        }
+        ASSERT_FALSE(program.ended());
+        program.window.ui.异形框1->click();
+        QPointer<TimetableEditorWindow> editor =
+            program.window.findChild<TimetableEditorWindow*>();
+        ASSERT_TRUE(editor);
+        program.state->timetable_modified = 1;
+        program.set_setting("标题", "第二中学");
+
+        auto holder = std::make_unique<DatabaseHolder>(program, "BEGIN EXCLUSIVE");
+        EXPECT_FALSE(editor->close());
+        EXPECT_FALSE(editor->isEnabled());
+        program.scheduler.advance_to(QDateTime(QDate(2026, 9, 1), QTime(8, 45, 0, 500)));
+        EXPECT_EQ(program.state->last_rung_row, 3);  // 08:45:00 下课, on time
+        EXPECT_TRUE(editor && editor->isVisible());
+        EXPECT_TRUE(program.messages.isEmpty());
+
+        if (released) {
+            holder.reset();
+            program.scheduler.advance(database_retry_ms);
+            program.settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(editor.isNull());
+            EXPECT_TRUE(program.messages.isEmpty());
+            EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学");  // reloaded
+            continue;
+        }
+        program.scheduler.advance(save_wait_ms);
+        EXPECT_EQ(program.messages,
+                  QStringList{"对不起，数据库《sys.mdb》正被其他程序占用，《铃声》没有保存成功，"
+                              "数据库中原有的内容未改动！"});
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(editor->isEnabled());
+        EXPECT_EQ(program.window.ui.透明标签3->text(), "第一中学");
+    }
 }
 
 // At the start the program waits as long before it judges the timetable.
@@ -753,7 +877,10 @@ TEST(Initialisation, TheStartWaitsForALockedDatabase) {
         if (released) holder.reset();
         program.scheduler.advance(database_wait_ms - 10000);
         EXPECT_EQ(program.ended(), !released);
-        EXPECT_EQ(program.messages, released ? QStringList() : QStringList{invalid_message});
+        EXPECT_EQ(program.messages,
+                  released ? QStringList()
+                           : QStringList{"对不起，数据库《sys.mdb》正被其他程序占用，无法加载作息表，"
+                                         "请稍后再运行！"});
         EXPECT_EQ(program.state->timetable_row_count, released ? 3 : 0);
         EXPECT_EQ(program.window.时钟2->is_active(), released);
     }

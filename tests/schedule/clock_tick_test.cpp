@@ -105,6 +105,7 @@ protected:
         sync_note("sync");
         if (gate) co_await qCoro(gate.get(), &Gate::opened);
         if (sync_sets_clock_to.isValid()) w.clock.set(sync_sets_clock_to);
+        answered = true;
         co_return 1;
     }
 
@@ -115,6 +116,7 @@ protected:
     Note sync_note;
     std::unique_ptr<Gate> gate;
     QDateTime sync_sets_clock_to;
+    bool answered = false;
 };
 
 TEST_F(ClockTickTest, ShowsTheTimeOfEverySecond) {
@@ -334,31 +336,93 @@ TEST_F(ClockTickTest, SwitchesToTheFirstStationOfThatName) {
     EXPECT_EQ(w.state.station_cursor, 1);
 }
 
-// The sync waits for its answer: the seconds meanwhile only show the time, and
-// the tasks after it in that tick compare with the clock the sync has set. The
-// seconds that passed while it waited are evaluated when it ends.
-TEST_F(ClockTickTest, ClockSyncMovesTheLaterTasksOfItsTick) {
+struct SyncCase {
+    const char* name;
+    QList<Task> tasks;
+    const char* answers_at;     // when the sync's answer comes, "hh:mm:ss.zzz" on Monday
+    const char* sets_clock_to;  // the clock the answer sets, "" to leave it
+    QStringList notes;          // what reaches the relay after the sync
+    int amp_held_on;
+};
+
+class ClockTickSync : public ClockTickTest, public ::testing::WithParamInterface<SyncCase> {};
+
+// The sync waits for its answer: the seconds meanwhile only show the time. When
+// it ends, the rest of its second and then each second owed are evaluated in
+// turn, whatever the clock now says, with every task in table order.
+TEST_P(ClockTickSync, EverySecondRunsOnceAndInOrder) {
+    const SyncCase& c = GetParam();
     gate = std::make_unique<Gate>();
-    sync_sets_clock_to = at(monday, "08:00:08").addMSecs(200);
-    set_tasks(w.state, {{"网络校对时间", "每天", "2026-03-01", "08:00:00", ""},
-                        {"关功放", "每天", "2026-03-01", "08:00:02", ""},
-                        {"开功放", "每天", "2026-03-01", "08:00:08", ""}});
-    run_seconds(at(monday, "07:59:59"), at(monday, "08:00:03"));
-    EXPECT_EQ(w.window.ui.画板1->text(), "08:00:03");
+    if (*c.sets_clock_to) {
+        sync_sets_clock_to =
+            QDateTime(monday, QTime::fromString(QString::fromLatin1(c.sets_clock_to), "hh:mm:ss.zzz"));
+    }
+    set_tasks(w.state, c.tasks);
+    const QDateTime answer(monday,
+                           QTime::fromString(QString::fromLatin1(c.answers_at), "hh:mm:ss.zzz"));
+    w.window.时钟2->stop();
+    w.clock.set(at(monday, "07:59:58").addMSecs(500));
+    w.window.时钟2->start();
+    w.scheduler.advance_to(answer);
+    EXPECT_EQ(w.window.ui.画板1->text(), answer.time().toString("hh:mm:ss"));
     EXPECT_EQ(notes, QStringList{"03-02 08:00:00 sync"});
+    notes.clear();
 
     gate->open();
-    ASSERT_TRUE(wait_for([this] { return notes.size() == 3; }));
-    EXPECT_EQ(notes[1], "03-02 08:00:08 on");
-    EXPECT_EQ(notes[2], "03-02 08:00:08 off") << "08:00:02 passed while the sync waited";
-    // The ticker catches up the seconds the clock jumped; 08:00:08 is not run twice.
+    ASSERT_TRUE(wait_for([this] { return answered; }));
+    // The ticker catches up the seconds a clock set forward skipped, each once.
     w.scheduler.advance(3000);
-    EXPECT_EQ(w.window.ui.画板1->text(), "08:00:11");
-    EXPECT_EQ(notes.size(), 3);
+    EXPECT_EQ(notes, c.notes);
+    EXPECT_EQ(w.state.amp_held_on, c.amp_held_on);
+}
+
+const Task sync_at_8{"网络校对时间", "每天", "2026-03-01", "08:00:00", ""};
+const Task off_at_8_02{"关功放", "每天", "2026-03-01", "08:00:02", ""};
+const Task on_at_8_08{"开功放", "每天", "2026-03-01", "08:00:08", ""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Syncs, ClockTickSync,
+    ::testing::Values(
+        // Off at 08:00:02, then on at 08:00:08: the amplifier ends on.
+        SyncCase{"LaterTasksAfterASlowAnswer", {sync_at_8, off_at_8_02, on_at_8_08},
+                 "08:00:08.200", "", {"03-02 08:00:08 off", "03-02 08:00:08 on"}, 1},
+        SyncCase{"LaterTasksAfterTheClockWasSetForward", {sync_at_8, off_at_8_02, on_at_8_08},
+                 "08:00:03.500", "08:00:08.200", {"03-02 08:00:08 off", "03-02 08:00:08 on"}, 1},
+        // A task listed before the sync, due in the second the sync ends.
+        SyncCase{"EarlierTaskDueAsASlowAnswerComes", {on_at_8_08, sync_at_8}, "08:00:08.200", "",
+                 {"03-02 08:00:08 on"}, 1},
+        SyncCase{"EarlierTaskDueAtTheClockSet", {on_at_8_08, sync_at_8}, "08:00:03.500",
+                 "08:00:08.200", {"03-02 08:00:08 on"}, 1},
+        // The tasks after the sync in its own second belong to that second.
+        SyncCase{"LaterTaskOfTheSyncsSecond",
+                 {sync_at_8, {"开功放", "每天", "2026-03-01", "08:00:00", ""}}, "08:00:03.500",
+                 "08:00:08.200", {"03-02 08:00:08 on"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The second in which a slow sync's answer comes still asks for the weather and
+// ends the weekday override.
+TEST_F(ClockTickTest, TheSecondASyncEndsInKeepsTheWeatherAndTheOverrideEnd) {
+    set_timetable(w.window, {{"08:00:00", "上课"}, {"21:30:00", "上课"}});
+    override_wednesday(w.window);
+    set_tasks(w.state, {{"网络校对时间", "每天", "2026-03-01", "06:22:58", ""},
+                        {"网络校对时间", "每天", "2026-03-01", "21:30:58", ""}});
+    for (const char* sync_at : {"06:22:58", "21:30:58"}) {
+        gate = std::make_unique<Gate>();
+        answered = false;
+        w.window.时钟2->stop();
+        w.clock.set(at(monday, sync_at).addMSecs(-500));
+        w.window.时钟2->start();
+        w.scheduler.advance(2700);  // the answer comes 0.2 s into the second after next
+        gate->open();
+        ASSERT_TRUE(wait_for([this] { return answered; }));
+        w.scheduler.advance(1000);
+    }
+    EXPECT_FALSE(w.state.weather_fetch_date.isEmpty());
+    EXPECT_EQ(w.state.weekday_override, 0);
 }
 
 // A sync that waits 15 s: of the seconds meanwhile, the latest ten (the
-// ticker's catch-up limit) are evaluated when it ends, each once.
+// ticker's catch-up limit) are evaluated when it ends, each once and in order.
 TEST_F(ClockTickTest, SecondsPassedDuringASyncRunWithinTheCatchUpLimit) {
     gate = std::make_unique<Gate>();
     set_tasks(w.state, {{"网络校对时间", "每天", "2026-03-01", "08:00:00", ""},
@@ -371,10 +435,10 @@ TEST_F(ClockTickTest, SecondsPassedDuringASyncRunWithinTheCatchUpLimit) {
     gate->open();
     ASSERT_TRUE(wait_for([this] { return notes.size() == 3; }));
     EXPECT_EQ(notes,
-              QStringList({"03-02 08:00:00 sync", "03-02 08:00:15 on", "03-02 08:00:15 off"}));
+              QStringList({"03-02 08:00:00 sync", "03-02 08:00:15 off", "03-02 08:00:15 on"}));
     w.scheduler.advance(3000);
     EXPECT_EQ(notes.size(), 3);
-    EXPECT_EQ(w.state.amp_held_on, 0);
+    EXPECT_EQ(w.state.amp_held_on, 1);
 }
 
 struct OverrideEndCase {

@@ -100,9 +100,9 @@ struct Installation {
 
     // The tasks part of the program's reload.
     void reload() {
-        Database connection;
-        open_system_database(window(), connection);
-        load_system_tasks(window(), connection);
+        SystemTables tables =
+            read_system_tables(system_database_path(window()), services().install.database_password);
+        apply_system_tasks(window(), tables);
     }
 
     QStringList tasks_in_memory() {
