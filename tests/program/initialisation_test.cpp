@@ -816,7 +816,7 @@ TEST(Initialisation, ASaveWaitsForALockedDatabaseWhileTheBellsRingOn) {
     for (const bool released : {true, false}) {
         SCOPED_TRACE(released ? "released" : "held");
         Program program;
-        program.write_school();
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
         program.services.message_boxes.ok_cancel = [](QWidget*, const QString&) { return true; };
         program.clock.set(QDateTime(QDate(2026, 9, 1), QTime(8, 44, 56)));
         MainWindowWiring wiring(program.window);
