@@ -3,6 +3,7 @@
 #include "core/bell_list.h"
 #include "core/main_window.h"
 #include "core/program_state.h"
+#include "sound/playback_session.h"
 #include "sound/transport.h"
 #include "support/scripted_media_player.h"
 #include "support/test_window.h"
@@ -22,8 +23,9 @@ TEST(RemotePlayback, TheLengthFollowsTheStartAndOnlyForItsOwnMedium) {
     player->set_duration(bell, QStringLiteral("3"));
     player->set_duration(alarm, QStringLiteral("12.7"));
     player->hold_durations();
+    PlaybackSession playback(w.window);
 
-    remote_play_bell(w.window, QStringLiteral("下课铃"));
+    remote_play_bell(playback, QStringLiteral("下课铃"));
     EXPECT_EQ(player->started, QStringList{bell});
     EXPECT_EQ(w.state.media_length, 0);
     player->answer_durations();
@@ -31,7 +33,7 @@ TEST(RemotePlayback, TheLengthFollowsTheStartAndOnlyForItsOwnMedium) {
     EXPECT_EQ(w.state.media_length, 3);
 
     player->hold_durations();
-    remote_alarm(w.window);
+    remote_alarm(playback);
     start_medium(w.window, QStringLiteral("/音乐/一.mp3"));
     player->answer_durations();
     QCoreApplication::processEvents();

@@ -508,7 +508,7 @@ TEST(SpeechWindowOnEspeak, ALongTextIsSavedAndSpokenUpToTheLargestFile) {
     const QFileInfo saved(w.base.file(speech_file));
     EXPECT_LE(saved.size(), limit);
     EXPECT_GT(saved.size(), limit * 9 / 10);
-    EXPECT_NEAR(text::to_decimal(probe_media_duration(saved.filePath())),
+    EXPECT_NEAR(text::to_decimal(QCoro::waitFor(probe_media_duration(saved.filePath()))),
                 double(saved.size() - 44) / (2 * 22050), 0.1);
 
     messages.clear();
