@@ -265,7 +265,7 @@ TEST_F(SpeechWindowTest, AFileSavedOnlyInPartIsSaidSo) {
     speech().file_outcome = SpeechFile::beginning_only;
     window.ui.按钮6->click();
     speech().write_files();
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_TRUE(wait_for([&] { return messages.size() == 1; }));
     EXPECT_EQ(messages[0].title, "保存语音,以便播放");
     EXPECT_EQ(messages[0].text, "文本太长，只保存了前面的部分！");
     EXPECT_EQ(messages[0].parent, &window);
