@@ -182,20 +182,20 @@ void apply_timetable(MainWindow& window, SystemTables& tables) {
         return;
     }
     const int n = tables.timetable_times.size();
-    state.timetable_times = std::move(tables.timetable_times);
-    state.timetable_bells = std::move(tables.timetable_bells);
-    state.timetable_days = std::move(tables.timetable_days);
-    state.timetable_index = std::move(tables.timetable_index);
+    // Swapped: the old timetable leaves with `tables`, which a reload lets go of
+    // beside the GUI thread.
+    std::swap(state.timetable_times, tables.timetable_times);
+    std::swap(state.timetable_bells, tables.timetable_bells);
+    std::swap(state.timetable_days, tables.timetable_days);
+    std::swap(state.timetable_index, tables.timetable_index);
 
     GridControl& grid = *window.ui.高级表格1;
     grid.set_row_count(n + 1);
     grid.set_text(0, 0, QStringLiteral("铃音类型"));
     grid.set_text(0, 1, QStringLiteral("播放时间"));
     grid.set_column_width(1, 60);
-    for (int m = 1; m <= n; ++m) {
-        grid.set_text(m, 0, state.timetable_bells.at(m));
-        grid.set_text(m, 1, state.timetable_times.at(m));
-    }
+    grid.set_column_texts(1, 0, state.timetable_bells.items());
+    grid.set_column_texts(1, 1, state.timetable_times.items());
     // A combined entry such as 下课铃+放音乐 is read whole, as far as the grid shows.
     grid.fit_column_to_texts(0, 80);
     state.timetable_row_count = n;

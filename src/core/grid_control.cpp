@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalBlocker>
 
 // Marks the program's own writes, which must not look like the user's.
 class GridControl::SystemWrite {
@@ -139,6 +140,22 @@ void GridControl::set_text(int row, int column, const QString& text) {
     const SystemWrite guard(*this);
     const QString held = capped_cell_text(text);
     cell(row, column, held)->setText(held);
+}
+
+void GridControl::set_column_texts(int first_row, int column, const QList<QString>& texts) {
+    const int first = qMax(first_row, 0);
+    const int last = qMin(first_row + static_cast<int>(texts.size()), rowCount()) - 1;
+    if (last < first || column < 0 || column >= columnCount()) return;
+    const SystemWrite guard(*this);
+    {
+        // One change per cell would cost the views far more than the writes.
+        const QSignalBlocker quiet(model());
+        for (int row = first; row <= last; ++row) {
+            const QString held = capped_cell_text(texts[row - first_row]);
+            cell(row, column, held)->setText(held);
+        }
+    }
+    Q_EMIT model()->dataChanged(model()->index(first, column), model()->index(last, column));
 }
 
 QString GridControl::text(int row, int column) const {

@@ -38,6 +38,9 @@ public:
 
     // Holds the text as capped_cell_text cuts it.
     void set_text(int row, int column, const QString& text);
+    // set_text of texts[i] into (first_row + i, column), as far as the grid
+    // reaches, with the view told once: a whole timetable fills in one sweep.
+    void set_column_texts(int first_row, int column, const QList<QString>& texts);
     QString text(int row, int column) const;
     void set_checked(int row, int column, bool ticked);
     bool checked(int row, int column) const;

@@ -189,6 +189,8 @@ QCoro::Task<> reload_once(MainWindow& window, WeatherSession& weather) {
     }
     stop_timetable_and_clear_grid(window);
     initialise_system(window, weather, *tables);
+    // What the reload replaced goes out of memory beside the GUI thread.
+    QThreadPool::globalInstance()->start([replaced = std::move(tables)] {});
 }
 
 // Reloads one at a time, at most one started a second, until none is asked for.

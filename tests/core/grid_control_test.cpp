@@ -171,6 +171,59 @@ TEST(GridControl, ProgramWritesRaiseNoUserEvents) {
     EXPECT_EQ(recorder.events, QStringList());
 }
 
+// A column written in one sweep reads as the same set_text calls would leave it,
+// and the views hear of the rows written, though not cell by cell.
+TEST(GridControl, ColumnWritesReadAsCellWritesAndReachTheViews) {
+    const QString outsized(max_cell_length + 5, u'x');
+    struct Case {
+        const char* what;
+        int first_row, column;
+        QList<QString> texts;
+        int changed_from, changed_to;  // -1: nothing written
+    };
+    const Case cases[] = {
+        {"rows in the middle", 1, 0, {QStringLiteral("甲"), QStringLiteral("乙")}, 1, 2},
+        {"past the last row", 2, 1, {QStringLiteral("丙"), QStringLiteral("丁"), QStringLiteral("戊")}, 2, 3},
+        {"an outsized text", 3, 0, {outsized}, 3, 3},
+        {"the header row", 0, 4, {QStringLiteral("日期")}, 0, 0},
+        {"no texts", 1, 0, {}, -1, -1},
+        {"a column outside", 1, 5, {QStringLiteral("甲")}, -1, -1},
+        {"a row before the first", -1, 0, {QStringLiteral("甲"), QStringLiteral("乙")}, 0, 0},
+        {"a row past the last", 4, 0, {QStringLiteral("甲")}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grid by_cells;
+        for (int i = 0; i < c.texts.size(); ++i)
+            by_cells.grid.set_text(c.first_row + i, c.column, c.texts[i]);
+
+        Grid fixture;
+        GridControl& grid = fixture.grid;
+        Recorder recorder(grid);
+        QList<std::pair<int, int>> changed;
+        QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
+                         [&changed, &c](const QModelIndex& from, const QModelIndex& to) {
+                             if (from.column() <= c.column && to.column() >= c.column)
+                                 changed.append({from.row(), to.row()});
+                         });
+        grid.set_column_texts(c.first_row, c.column, c.texts);
+
+        EXPECT_EQ(contents(grid), contents(by_cells.grid));
+        EXPECT_EQ(recorder.events, QStringList());
+        int lowest = grid.row_count(), highest = -1;
+        for (const auto& [from, to] : changed) {
+            lowest = qMin(lowest, from);
+            highest = qMax(highest, to);
+        }
+        if (c.changed_from < 0) {
+            EXPECT_TRUE(changed.isEmpty());
+        } else {
+            EXPECT_EQ(lowest, c.changed_from);
+            EXPECT_EQ(highest, c.changed_to);
+        }
+    }
+}
+
 TEST(GridControl, UserEditsRaiseTheirEvents) {
     Grid fixture;
     GridControl& grid = fixture.grid;
