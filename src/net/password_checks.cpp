@@ -18,14 +18,15 @@ PasswordChecks::PasswordChecks(Clock& clock, Scheduler& scheduler)
     started->wait();
 }
 
-CallbackResult<bool> PasswordChecks::check(const QHostAddress& host, const QString& stored,
-                                           const QString& offered, QObject* context) {
+CallbackResult<bool> PasswordChecks::check(const QHostAddress& host, const QString& offered,
+                                           QObject* context) {
     return CallbackResult<bool>([=, this](CallbackResult<bool>::Done done) {
         // Checks still running count as wrong ones: one host's many connections
         // share its budget.
         const int wait = WrongPasswordBudget::wait_ms(budget_.wrong_checks(host, clock_.steady_milliseconds()) +
                                                       running_.value(host));
         ++running_[host];
+        const QString stored = stored_;
         const quint64 check = ++last_check_;
         pending_.insert(check, Pending{host, context, std::move(done)});
         if (wait == 0) {
@@ -43,11 +44,11 @@ void PasswordChecks::hash(quint64 check, const QString& stored, const QString& o
     const int priority =
         budget_.wrong_checks(pending_.value(check).host, clock_.steady_milliseconds()) == 0 ? 1 : 0;
     // The worker holds its own texts and the check's number, nothing of this thread's.
+    // `this` is only used back on this object's thread, which outlives the workers.
     pool_.start(
         [this, check, stored, offered] {
             const bool right = remote_password_matches(stored, offered);
-            QMetaObject::invokeMethod(
-                this, [this, check, right] { answer(check, right); }, Qt::QueuedConnection);
+            answers_.post([this, check, right] { answer(check, right); });
         },
         priority);
 }
