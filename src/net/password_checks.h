@@ -8,7 +8,12 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 class Clock;
 class Scheduler;
@@ -24,6 +29,8 @@ public:
     static constexpr int worker_threads = 2;
 
     PasswordChecks(Clock& clock, Scheduler& scheduler);
+    // Waits for the hashes being run; those not yet started are dropped.
+    ~PasswordChecks() override;
 
     // The password as week.ini holds it, which later checks compare with.
     void set_stored(const QString& stored) { stored_ = stored; }
@@ -49,7 +56,15 @@ private:
         CallbackResult<bool>::Done done;
     };
 
+    // What a worker hashes: texts of its own, sharing no data with this thread.
+    struct Job {
+        quint64 check = 0;
+        QString stored;
+        QString offered;
+    };
+
     void hash(quint64 check, const QString& stored, const QString& offered);
+    void work();
     void answer(quint64 check, bool right);
 
     Clock& clock_;
@@ -61,6 +76,11 @@ private:
     quint64 last_check_ = 0;
     // The workers' answers, handed back to this object's thread.
     Mailbox answers_;
-    // Last, so that its running hashes end before anything they report to goes.
-    QThreadPool pool_;
+    // The workers take jobs under this lock, those of hosts without wrong checks first.
+    std::mutex jobs_mutex_;
+    std::condition_variable jobs_waiting_;
+    std::deque<Job> first_jobs_;
+    std::deque<Job> later_jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
 };
