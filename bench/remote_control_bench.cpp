@@ -207,7 +207,7 @@ void command_round_trips_while_ringing(benchmark::State& bench) {
         Timings timings;
         std::atomic<bool> done = false;
         const QByteArray listing = text::to_gbk(program.state->bell_name_listing);
-        const quint16 port = program.remote.处理.port();
+        const quint16 port = program.remote.ports().command;
         const auto to_first_bell = program.to_first_bell();
         std::thread client([&] {
             run_client(port, listing, to_first_bell, timings);
@@ -313,7 +313,7 @@ void relay_lateness_under_password_flood(benchmark::State& bench) {
             lateness_ms.push_back(now_ms - static_cast<double>(due_ms));
         });
         ringing = &program.ringing;
-        const quint16 port = program.remote.处理.port();
+        const quint16 port = program.remote.ports().command;
 
         std::atomic<bool> done = false;
         QString failure;
@@ -521,9 +521,9 @@ void ringing_under_flood(benchmark::State& bench, const FloodKind& kind) {
             lateness_ms.push_back(now_ms - static_cast<double>(due_ms));
         });
         ringing = &program.ringing;
-        const Ports ports{program.remote.服务器1.port(), program.remote.替换文件.port(),
-                          program.remote.处理.port(), program.remote.服务器2.port(),
-                          program.remote.服务器3.port()};
+        const Ports ports{program.remote.ports().sound, program.remote.ports().file,
+                          program.remote.ports().command, program.remote.ports().speech_text,
+                          program.remote.ports().speech_repeat};
 
         std::atomic<bool> done = false;
         std::atomic<double> peak_rss = 0;
@@ -600,7 +600,7 @@ void memory_after_repeated_password_floods(benchmark::State& bench) {
     raise_descriptor_limit();
     for (auto _ : bench) {
         RingingProgram program([](const QString&) {});
-        const quint16 port = program.remote.处理.port();
+        const quint16 port = program.remote.ports().command;
         std::atomic<bool> done = false;
         double idle_rss = -1, after_first = -1, after_last = -1, highest_after = -1;
         long answered = 0;

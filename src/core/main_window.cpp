@@ -2,6 +2,7 @@
 
 #include "core/platform_services.h"
 #include "core/grid_control.h"
+#include "core/program_state.h"
 #include "platform/media_player.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
@@ -46,6 +47,11 @@ MainWindow::~MainWindow() = default;
 void MainWindow::set_player(std::unique_ptr<MediaPlayer> player) { player_ = std::move(player); }
 
 void MainWindow::set_port(std::unique_ptr<SerialPort> port) { port_ = std::move(port); }
+
+void MainWindow::set_remote_password(const QString& stored) {
+    state_.remote_password = stored;
+    Q_EMIT remote_password_changed(stored);
+}
 
 bool MainWindow::tray_icon_seen() const {
     return 托盘图标1->isVisible() && services_.tray_available();

@@ -41,6 +41,9 @@ public:
     void reload() {
         if (reload_hook_) reload_hook_();
     }
+    // Sets remote_password and tells remote_password_changed, so that the
+    // remote-control servers' thread checks against the new value.
+    void set_remote_password(const QString& stored);
     // 托盘图标1 is shown and the desktop has a tray to dock it in now: a tray
     // may appear after the program has started, or go away while it runs.
     bool tray_icon_seen() const;
@@ -53,6 +56,9 @@ public:
     QTimer* 时钟3;        // progress of the medium, every 100 ms while one plays
     QMenu* 托盘;          // pop-up menu of the tray icon
     QSystemTrayIcon* 托盘图标1;
+
+Q_SIGNALS:
+    void remote_password_changed(const QString& stored);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -26,6 +26,9 @@ struct PlatformServices {
 
     Clock& clock;
     Scheduler& scheduler;
+    // The delays of the remote-control servers' thread; null: `scheduler`,
+    // which then must work from any thread (as QtScheduler does).
+    Scheduler* network_scheduler = nullptr;
     InstallSettings install;
     QString access_converter = default_access_converter();
     ProgramExit program_exit;

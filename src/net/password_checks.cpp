@@ -3,29 +3,31 @@
 #include "core/remote_password.h"
 #include "platform/clock.h"
 
-#include <latch>
-#include <memory>
-
 PasswordChecks::PasswordChecks(Clock& clock, Scheduler& scheduler)
     : clock_(clock), scheduler_(scheduler) {
     // Every worker starts now and stays: a thread started later, when clients
-    // may hold every descriptor, cannot get the ones its event loop needs.
-    pool_.setMaxThreadCount(worker_threads);
-    pool_.setExpiryTimeout(-1);
-    // Each start waits until all have started, so that each takes a thread of its own.
-    auto started = std::make_shared<std::latch>(worker_threads);
-    for (int i = 0; i < worker_threads; ++i) pool_.start([started] { started->arrive_and_wait(); });
-    started->wait();
+    // may hold every descriptor, might not get what it needs.
+    for (int i = 0; i < worker_threads; ++i) workers_.emplace_back([this] { work(); });
 }
 
-CallbackResult<bool> PasswordChecks::check(const QHostAddress& host, const QString& stored,
-                                           const QString& offered, QObject* context) {
+PasswordChecks::~PasswordChecks() {
+    {
+        const std::lock_guard lock(jobs_mutex_);
+        stopping_ = true;
+    }
+    jobs_waiting_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+}
+
+CallbackResult<bool> PasswordChecks::check(const QHostAddress& host, const QString& offered,
+                                           QObject* context) {
     return CallbackResult<bool>([=, this](CallbackResult<bool>::Done done) {
         // Checks still running count as wrong ones: one host's many connections
         // share its budget.
         const int wait = WrongPasswordBudget::wait_ms(budget_.wrong_checks(host, clock_.steady_milliseconds()) +
                                                       running_.value(host));
         ++running_[host];
+        const QString stored = stored_;
         const quint64 check = ++last_check_;
         pending_.insert(check, Pending{host, context, std::move(done)});
         if (wait == 0) {
@@ -40,16 +42,35 @@ CallbackResult<bool> PasswordChecks::check(const QHostAddress& host, const QStri
 
 void PasswordChecks::hash(quint64 check, const QString& stored, const QString& offered) {
     // A host without wrong checks goes ahead of those that keep guessing.
-    const int priority =
-        budget_.wrong_checks(pending_.value(check).host, clock_.steady_milliseconds()) == 0 ? 1 : 0;
-    // The worker holds its own texts and the check's number, nothing of this thread's.
-    pool_.start(
-        [this, check, stored, offered] {
-            const bool right = remote_password_matches(stored, offered);
-            QMetaObject::invokeMethod(
-                this, [this, check, right] { answer(check, right); }, Qt::QueuedConnection);
-        },
-        priority);
+    const bool first =
+        budget_.wrong_checks(pending_.value(check).host, clock_.steady_milliseconds()) == 0;
+    // Deep copies: the worker's texts share no data with this thread's.
+    Job job{check, QString(stored.constData(), stored.size()),
+            QString(offered.constData(), offered.size())};
+    {
+        const std::lock_guard lock(jobs_mutex_);
+        (first ? first_jobs_ : later_jobs_).push_back(std::move(job));
+    }
+    jobs_waiting_.notify_one();
+}
+
+void PasswordChecks::work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(jobs_mutex_);
+            jobs_waiting_.wait(lock, [this] {
+                return stopping_ || !first_jobs_.empty() || !later_jobs_.empty();
+            });
+            if (stopping_) return;
+            std::deque<Job>& jobs = first_jobs_.empty() ? later_jobs_ : first_jobs_;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        const bool right = remote_password_matches(job.stored, job.offered);
+        // `this` is only used back on this object's thread, which outlives the workers.
+        answers_.post([this, check = job.check, right] { answer(check, right); });
+    }
 }
 
 void PasswordChecks::answer(quint64 check, bool right) {

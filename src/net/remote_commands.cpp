@@ -3,11 +3,9 @@
 #include "core/main_window.h"
 #include "core/platform_services.h"
 #include "core/program_state.h"
-#include "core/remote_password.h"
 #include "net/remote_control.h"
 #include "net/remote_message.h"
 #include "net/remote_playback.h"
-#include "platform/chunk_server.h"
 #include "platform/text.h"
 #include "schedule/timetable_run_state.h"
 #include "sound/anthem.h"
@@ -17,12 +15,16 @@
 #include "sound/track_playback.h"
 #include "sound/transport.h"
 
-#include <QTcpSocket>
-
 namespace {
 
-void reply(QTcpSocket& client, const QString& text) {
-    ChunkServer::send(client, text::to_gbk(text));
+// A connection of 处理 and the remote control that answers it.
+struct Client {
+    RemoteControl& remote;
+    quint64 connection;
+};
+
+void reply(const Client& client, const QString& text) {
+    client.remote.reply(client.connection, text::to_gbk(text));
 }
 
 // "<timetable_running>:<amp_held_on>".
@@ -30,7 +32,7 @@ QString status_text(const ProgramState& state) {
     return QString::number(state.timetable_running) + u':' + QString::number(state.amp_held_on);
 }
 
-void run_command(RemoteControl& remote, QTcpSocket& client, RemoteCommand command) {
+void run_command(RemoteControl& remote, const Client& client, RemoteCommand command) {
     MainWindow& window = remote.window();
     ProgramState& state = window.state();
     Power* power = window.services().power.get();
@@ -96,42 +98,15 @@ void run_command(RemoteControl& remote, QTcpSocket& client, RemoteCommand comman
     }
 }
 
-// Everything but the password check, for confirmed connections only.
-void carry_out(RemoteControl& remote, QTcpSocket& client, const RemoteMessage& message) {
-    if (!remote.authorised(&client)) return;
-    run_command(remote, client, message.command);
+}  // namespace
+
+void remote_message_received(RemoteControl& remote, quint64 connection, const QByteArray& chunk) {
+    MainWindow& window = remote.window();
+    const RemoteMessage message = read_remote_message(chunk, window.state().bell_names);
+    run_command(remote, Client{remote, connection}, message.command);
     if (message.alarm) remote_alarm(remote.playback());
     if (message.bell) {
         remote_play_bell(remote.playback(), message.text);
         if (message.weather) remote_weather(remote.weather());
     }
-}
-
-}  // namespace
-
-QCoro::Task<> remote_message_received(RemoteControl& remote, QTcpSocket& client, QByteArray chunk) {
-    // All an unconfirmed connection may send is a password message: anything
-    // longer goes unread, with its connection.
-    if (!remote.authorised(&client) &&
-        chunk.size() > RemoteMessage::max_password_message_bytes) {
-        ChunkServer::drop(client);
-        co_return;
-    }
-    MainWindow& window = remote.window();
-    const RemoteMessage message = read_remote_message(chunk, window.state().bell_names);
-    if (!message.offered_password) {
-        carry_out(remote, client, message);
-        co_return;
-    }
-    remote.note_password_message(&client);
-    // The client's later messages wait unread until this one is done, so they
-    // are handled in the order sent.
-    remote.处理.pause(&client);
-    const bool matches = co_await remote.password_checks.check(
-        remote.处理.host(&client), window.state().remote_password, *message.offered_password,
-        &client);
-    if (matches) remote.authorise(&client);
-    reply(client, matches ? QStringLiteral("yes") : QStringLiteral("no"));
-    carry_out(remote, client, message);
-    remote.处理.resume(&client);
 }

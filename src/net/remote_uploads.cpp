@@ -1,16 +1,15 @@
 #include "net/remote_uploads.h"
 
-#include "core/main_window.h"
-#include "core/platform_services.h"
-#include "net/remote_control.h"
-#include "net/remote_data.h"
 #include "platform/chunk_server.h"
+#include "platform/clock.h"
 
 #include <QTcpSocket>
 
-RemoteUploads::RemoteUploads(RemoteControl& remote, ChunkServer& server) : remote_(remote) {
+RemoteUploads::RemoteUploads(Scheduler& scheduler, ChunkServer& server, QObject* context,
+                             Finished finished)
+    : scheduler_(scheduler), finished_(std::move(finished)) {
     server.tell_orderly_closes();
-    QObject::connect(&server, &ChunkServer::client_closed, &remote,
+    QObject::connect(&server, &ChunkServer::client_closed, context,
                      [this](QTcpSocket* client, bool orderly) { closed(client, orderly); });
 }
 
@@ -32,7 +31,7 @@ void RemoteUploads::take(QTcpSocket* client, const QByteArray& chunk, bool host_
     upload.written = false;
     gathered_bytes_ += chunk.size();
     const quint64 this_chunk = ++upload.last_chunk;
-    remote_.window().services().scheduler.after(
+    scheduler_.after(
         idle_ms, client, [this, client, this_chunk] { after_idle_wait(client, this_chunk); });
 }
 
@@ -72,6 +71,5 @@ void RemoteUploads::refuse(QTcpSocket* client) {
 void RemoteUploads::store(QTcpSocket* client) {
     Upload& upload = uploads_[client];
     upload.written = true;
-    const QByteArray file = upload.bytes;
-    remote_file_received(remote_, file);
+    finished_(upload.bytes);
 }

@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <functional>
+
 class ChunkServer;
+class QObject;
 class QTcpSocket;
-class RemoteControl;
+class Scheduler;
 
 // The uploads of 替换文件. A connection's bytes are gathered and become the
 // file 铃声.xls in one piece, followed by one reload, when the sender closes
@@ -16,13 +19,16 @@ class RemoteControl;
 // sends more than max_upload_bytes, or whose first chunk comes while its host
 // holds no confirmed connection, changes nothing more. The uploads gathered
 // hold at most max_gathered_bytes together: beyond it the newest are dropped.
+// Runs on the servers' thread; a file to write goes to `finished`.
 class RemoteUploads {
 public:
     static constexpr qint64 max_upload_bytes = qint64{16} << 20;
     static constexpr qint64 max_gathered_bytes = qint64{64} << 20;
     static constexpr int idle_ms = 1000;
 
-    RemoteUploads(RemoteControl& remote, ChunkServer& server);
+    using Finished = std::function<void(const QByteArray& file)>;
+    // `context` is an object of the servers' thread that outlives the uploads.
+    RemoteUploads(Scheduler& scheduler, ChunkServer& server, QObject* context, Finished finished);
 
     // A chunk of `client`, whose host holds a confirmed connection or not.
     void take(QTcpSocket* client, const QByteArray& chunk, bool host_confirmed);
@@ -44,7 +50,8 @@ private:
     bool make_room(QTcpSocket* client, qint64 more);
     void store(QTcpSocket* client);
 
-    RemoteControl& remote_;
+    Scheduler& scheduler_;
+    Finished finished_;
     QHash<QTcpSocket*, Upload> uploads_;
     qint64 gathered_bytes_ = 0;
     quint64 uploads_started_ = 0;

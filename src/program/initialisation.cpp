@@ -74,7 +74,7 @@ void apply_settings(MainWindow& window) {
     state.relay_off_reply = read(week_keys::off_reply);
     apply_skin(text::to_integer(read(week_keys::skin)));
     window.ui.透明标签3->setText(read(week_keys::title));
-    state.remote_password = read(week_keys::password);
+    window.set_remote_password(read(week_keys::password));
     state.random_play = music_order_from_word(read(week_keys::random));
     apply_order_buttons(window, state.random_play);
     state.amp_lead_seconds = text::to_number(read(week_keys::amp_lead));

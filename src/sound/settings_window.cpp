@@ -112,7 +112,8 @@ void save_settings(SettingsWindow& window) {
 
     state.weather_city = ui.编辑框3->text();
     state.weather_homophone = ui.组合框4->currentText();
-    state.remote_password = remote_password_to_store(ui.编辑框6->text(), state.remote_password);
+    main_window.set_remote_password(
+        remote_password_to_store(ui.编辑框6->text(), state.remote_password));
     write(week_keys::password, state.remote_password);
     write(week_keys::city_homophone, ui.组合框4->currentText());
     write(week_keys::weather_city, ui.编辑框3->text());

@@ -1,4 +1,5 @@
 #include "net/remote_control.h"
+#include "net/remote_servers.h"
 
 #include "core/bell_list.h"
 #include "core/main_window.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTcpSocket>
@@ -28,8 +30,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -83,27 +88,75 @@ protected:
         w.state.relay_on_code = u"42"_s;
         w.state.relay_off_code = u"41"_s;
         w.state.relay_query_code = u"43"_s;
-        w.state.remote_password = remote_password_to_store(password, {});
+        w.window.set_remote_password(remote_password_to_store(password, {}));
         set_bells({u"上课铃"_s, u"下课铃"_s});
-        for (ChunkServer* server : {&remote.服务器1, &remote.替换文件, &remote.处理, &remote.服务器2, &remote.服务器3}) {
-            QObject::connect(server, &ChunkServer::client_connected, [this](QTcpSocket* client) {
-                served[endpoint(client->peerAddress(), client->peerPort())] = client;
-                handled[client] = 0;
-                flushed[client] = 0;
-                QObject::connect(client, &QTcpSocket::bytesWritten,
-                                 [this, client](qint64 bytes) { flushed[client] += bytes; });
-            });
-            // Connected after the servers' own handlers, so it sees what they have done.
-            QObject::connect(server, &ChunkServer::chunk_received,
-                             [this, server](QTcpSocket* client, const QByteArray& chunk) {
-                                 ++handled[client];
-                                 received_bytes[server] += chunk.size();
-                             });
-            QObject::connect(server, &ChunkServer::client_closed,
-                             [this](QTcpSocket* client) {
-                                 served.removeIf([client](auto entry) { return entry.value() == client; });
-                             });
-        }
+        // The servers' signals come on their own thread: what they tell is noted
+        // under a lock, and the sockets are only touched on that thread.
+        remote.on_servers_thread([this](RemoteServers& on_thread) {
+            servers = &on_thread;
+            for (ChunkServer* server : {&on_thread.服务器1, &on_thread.替换文件, &on_thread.处理,
+                                        &on_thread.服务器2, &on_thread.服务器3}) {
+                QObject::connect(server, &ChunkServer::client_connected, [this](QTcpSocket* client) {
+                    const std::lock_guard lock(seen_mutex);
+                    served[endpoint(client->peerAddress(), client->peerPort())] = client;
+                    handled[client] = 0;
+                    flushed[client] = 0;
+                    QObject::connect(client, &QTcpSocket::bytesWritten, [this, client](qint64 bytes) {
+                        const std::lock_guard lock(seen_mutex);
+                        flushed[client] += bytes;
+                    });
+                });
+                // Connected after the servers' own handlers, so it sees what they have done.
+                QObject::connect(server, &ChunkServer::chunk_received,
+                                 [this, server](QTcpSocket* client, const QByteArray& chunk) {
+                                     const std::lock_guard lock(seen_mutex);
+                                     ++handled[client];
+                                     received_bytes[server] += chunk.size();
+                                 });
+                QObject::connect(server, &ChunkServer::client_closed, [this](QTcpSocket* client) {
+                    const std::lock_guard lock(seen_mutex);
+                    served.removeIf([client](auto entry) { return entry.value() == client; });
+                });
+            }
+        });
+    }
+
+    // Simulated time passes on both threads; what the servers hand over by
+    // then is carried out.
+    void advance(qint64 ms) {
+        w.scheduler.advance(ms);
+        remote.on_servers_thread([&](RemoteServers&) { w.network_scheduler.advance(ms); });
+        QCoreApplication::processEvents();
+    }
+
+    quint16 port_of(ChunkServer& server) {
+        quint16 port = 0;
+        remote.on_servers_thread([&](RemoteServers&) { port = server.port(); });
+        return port;
+    }
+
+    bool host_confirmed(const QHostAddress& host) {
+        bool confirmed = false;
+        remote.on_servers_thread([&](RemoteServers& on_thread) { confirmed = on_thread.host_confirmed(host); });
+        return confirmed;
+    }
+
+    // What the servers' signals have told so far.
+    qsizetype served_count() {
+        const std::lock_guard lock(seen_mutex);
+        return served.size();
+    }
+    bool still_served(QTcpSocket* end) {
+        const std::lock_guard lock(seen_mutex);
+        return served.values().contains(end);
+    }
+    int handled_of(QTcpSocket* end) {
+        const std::lock_guard lock(seen_mutex);
+        return handled[end];
+    }
+    qint64 received_of(ChunkServer& server) {
+        const std::lock_guard lock(seen_mutex);
+        return received_bytes[&server];
     }
 
     void set_bells(const QStringList& names) {
@@ -119,13 +172,14 @@ protected:
         Client(Remote& remote, ChunkServer& server, const QHostAddress& from = QHostAddress::LocalHost)
             : remote_(remote), server_(server) {
             socket_.bind(from);
-            socket_.connectToHost(QHostAddress::LocalHost, server.port());
+            socket_.connectToHost(QHostAddress::LocalHost, remote.port_of(server));
             EXPECT_TRUE(socket_.waitForConnected(5000));
             EXPECT_TRUE(wait_for([&] { return served() != nullptr; }));
         }
 
         // The server's end of the connection; null once the server has closed it.
         QTcpSocket* served() const {
+            const std::lock_guard lock(remote_.seen_mutex);
             return remote_.served.value(endpoint(socket_.localAddress(), socket_.localPort()));
         }
 
@@ -133,7 +187,12 @@ protected:
         // check may still be running).
         void send(const QByteArray& bytes) {
             write(bytes);
-            EXPECT_TRUE(wait_for([&] { return served() && remote_.handled[served()] >= sent_; }));
+            EXPECT_TRUE(wait_for([&] {
+                QTcpSocket* end = served();
+                return end && remote_.handled_of(end) >= sent_;
+            }));
+            // What the server handed over by then is carried out from this thread's event loop.
+            QCoreApplication::processEvents();
         }
 
         // Sends one chunk without waiting: the server may hold it unread.
@@ -147,13 +206,9 @@ protected:
         // with every message sent and sent all it has to send.
         QByteArray reply(int limit_ms = 5000) {
             QTcpSocket* end = served();
-            EXPECT_TRUE(wait_for(
-                [&] {
-                    return remote_.handled[end] >= sent_ && !server_.paused(end) &&
-                           end->bytesToWrite() == 0;
-                },
-                limit_ms));
-            const qint64 expected = remote_.flushed[end];
+            qint64 expected = 0;
+            EXPECT_TRUE(wait_for([&] { return remote_.settled(server_, end, sent_, expected); },
+                                 limit_ms));
             EXPECT_TRUE(wait_for([&] {
                 received_ += socket_.readAll();
                 return received_.size() >= expected;
@@ -173,11 +228,18 @@ protected:
         void confirm() { EXPECT_EQ(ask(gbk(u"10+"_s + remote_.password)), "yes"); }
 
         // Whether the server holds this connection's messages behind a check.
-        bool waiting() const { return served() && server_.paused(served()); }
+        bool waiting() {
+            QTcpSocket* end = served();
+            bool paused = false;
+            remote_.remote.on_servers_thread([&](RemoteServers&) {
+                paused = remote_.still_served(end) && server_.paused(end);
+            });
+            return end && paused;
+        }
 
         void close() {
             socket_.disconnectFromHost();
-            EXPECT_TRUE(wait_for([&] { return !remote_.remote.host_confirmed(QHostAddress::LocalHost); }));
+            EXPECT_TRUE(wait_for([&] { return !remote_.host_confirmed(QHostAddress::LocalHost); }));
         }
 
         // The connection as the client sees it, after the events so far.
@@ -197,6 +259,27 @@ protected:
         qsizetype taken_ = 0;
     };
 
+    // Whether the server has done with `sent` chunks of `end` and the GUI
+    // thread with what they asked for, and has sent all its replies; then
+    // `flushed_bytes` is what it has sent so far. A closed connection is done.
+    bool settled(ChunkServer& server, QTcpSocket* end, int sent, qint64& flushed_bytes) {
+        bool taken = false;
+        remote.on_servers_thread([&](RemoteServers&) {
+            taken = !still_served(end) || (handled_of(end) >= sent && !server.paused(end));
+        });
+        if (!taken) return false;
+        // Requests handed over before the chunk was counted are carried out, and
+        // their replies are handed back before the next call to the servers.
+        QCoreApplication::processEvents();
+        bool sent_all = false;
+        remote.on_servers_thread([&](RemoteServers&) {
+            sent_all = !still_served(end) || end->bytesToWrite() == 0;
+            const std::lock_guard lock(seen_mutex);
+            flushed_bytes = flushed[end];
+        });
+        return sent_all;
+    }
+
     const QString password = u"秘密pw"_s;
     // As the program does before it makes the servers, whose total depends on it.
     const long descriptors = raise_descriptor_limit();
@@ -206,7 +289,8 @@ protected:
     QStringList log;  // relay codes and power requests
     PlaybackSession playback{w.window};
     WeatherSession weather{w.window};
-    RemoteControl remote{playback, weather, {}};
+    // Noted on the servers' thread, so made before the servers and gone after them.
+    std::mutex seen_mutex;
     // By the server's end of each connection: the chunks its server has taken,
     // and the bytes it has sent.
     std::map<QTcpSocket*, int> handled;
@@ -214,6 +298,8 @@ protected:
     // The server's end of each connection still open, by the client's address and port.
     QHash<QString, QTcpSocket*> served;
     std::map<ChunkServer*, qint64> received_bytes;
+    RemoteControl remote{playback, weather, {}};
+    RemoteServers* servers = nullptr;  // on their own thread
 };
 
 TEST(RemotePorts, TheProgramListensOnThePortsClientsKnow) {
@@ -232,8 +318,8 @@ class PasswordCheck : public Remote, public ::testing::WithParamInterface<Passwo
 TEST_P(PasswordCheck, AnswersAndConfirmsTheConnection) {
     const PasswordCase& c = GetParam();
     const QString stored = QString::fromUtf8(c.stored);
-    w.state.remote_password = c.hashed ? remote_password_to_store(stored, {}) : stored;
-    Client client(*this, remote.处理);
+    w.window.set_remote_password(c.hashed ? remote_password_to_store(stored, {}) : stored);
+    Client client(*this, servers->处理);
     EXPECT_EQ(client.ask(gbk(QString::fromUtf8(c.message))), c.reply);
     // A confirmed connection has the status answered.
     EXPECT_EQ(client.ask("11"), c.reply == "yes" ? "0:0" : "");
@@ -255,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"", false, "10+x", "no"}));
 
 TEST_F(Remote, AnUnconfirmedConnectionThatSendsMoreThanAPasswordMessageIsClosed) {
-    w.state.remote_password = QString(253, u'p');  // a plain value: 256 bytes with "10+"
+    w.window.set_remote_password(QString(253, u'p'));  // a plain value: 256 bytes with "10+"
     struct Case {
         const char* name;
         QByteArray message;
@@ -270,7 +356,7 @@ TEST_F(Remote, AnUnconfirmedConnectionThatSendsMoreThanAPasswordMessageIsClosed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Client client(*this, remote.处理);
+        Client client(*this, servers->处理);
         if (c.closed) {
             client.write(c.message);
             EXPECT_TRUE(wait_for([&] { return !client.open(); }, 20000));
@@ -280,15 +366,15 @@ TEST_F(Remote, AnUnconfirmedConnectionThatSendsMoreThanAPasswordMessageIsClosed)
         }
     }
     // A confirmed connection may send long messages: none of them is a password check.
-    w.state.remote_password = remote_password_to_store(password, {});
-    Client confirmed(*this, remote.处理);
+    w.window.set_remote_password(remote_password_to_store(password, {}));
+    Client confirmed(*this, servers->处理);
     confirmed.confirm();
     EXPECT_EQ(confirmed.ask("10+" + QByteArray(254, 'p')), "");
     EXPECT_EQ(confirmed.ask("11"), "0:0");
 }
 
 TEST_F(Remote, AnUnconfirmedConnectionGetsNothingDone) {
-    Client stranger(*this, remote.处理);
+    Client stranger(*this, servers->处理);
     for (const QString& message : {u"1"_s, u"2"_s, u"4"_s, u"6"_s, u"11"_s, u"17"_s, u"上课铃"_s,
                                    u"警报"_s, u"天气预报"_s}) {
         EXPECT_EQ(stranger.ask(gbk(message)), "") << message.toStdString();
@@ -298,7 +384,7 @@ TEST_F(Remote, AnUnconfirmedConnectionGetsNothingDone) {
     EXPECT_EQ(w.state.amp_held_on, 0);
 
     // Another connection's "yes" confirms that one only; a later "no" takes nothing back.
-    Client client(*this, remote.处理);
+    Client client(*this, servers->处理);
     client.confirm();
     EXPECT_EQ(stranger.ask("11"), "");
     EXPECT_EQ(client.ask("10+wrong"), "no");
@@ -306,7 +392,7 @@ TEST_F(Remote, AnUnconfirmedConnectionGetsNothingDone) {
 }
 
 TEST_F(Remote, AmplifierOnAnswersTheStatusAndOffAnswersNothing) {
-    Client client(*this, remote.处理);
+    Client client(*this, servers->处理);
     client.confirm();
     w.state.timetable_running = 1;
     for (const char* on : {"1", "1.9", "1abc"}) {
@@ -329,7 +415,7 @@ TEST_F(Remote, AmplifierOnAnswersTheStatusAndOffAnswersNothing) {
 }
 
 TEST_F(Remote, CommandsReachTheirOperations) {
-    Client client(*this, remote.处理);
+    Client client(*this, servers->处理);
     client.confirm();
     w.state.music_list_file = u"list.emp"_s;
     w.base.write(u"list.emp"_s, "00001\r\n/music/a.mp3\r\n/music/b.mp3\r\n");
@@ -373,7 +459,7 @@ TEST_F(Remote, CommandsReachTheirOperations) {
 }
 
 TEST_F(Remote, ListingsAreSentAsGbk) {
-    Client client(*this, remote.处理);
+    Client client(*this, servers->处理);
     client.confirm();
     EXPECT_EQ(client.ask("6"), gbk(w.state.bell_name_listing));
     EXPECT_TRUE(w.state.bell_name_listing.contains(u"《上课铃》"_s));
@@ -391,7 +477,7 @@ TEST_F(Remote, ListingsAreSentAsGbk) {
 }
 
 TEST_F(Remote, TheAlarmAndBellsPlayWithoutAmplifierOrWait) {
-    Client client(*this, remote.处理);
+    Client client(*this, servers->处理);
     client.confirm();
     // The connection's own time limit is waiting already.
     const std::size_t waits = w.scheduler.pending();
@@ -416,7 +502,7 @@ TEST_F(Remote, TheAlarmAndBellsPlayWithoutAmplifierOrWait) {
 }
 
 TEST_F(Remote, TheWeatherWordStartsItsFileThenSpeaksTheForecast) {
-    Client client(*this, remote.处理);
+    Client client(*this, servers->处理);
     client.confirm();
     w.state.forecast_line = u"今天晴"_s;
     w.state.weather_fetch_date = w.clock.now().date().toString(u"yy-MM-dd"_s);
@@ -432,23 +518,23 @@ TEST_F(Remote, TheWeatherWordStartsItsFileThenSpeaksTheForecast) {
 
 TEST_F(Remote, APasswordCheckIsAlsoLookedUpAsAName) {
     set_bells({u"10+x"_s});
-    Client client(*this, remote.处理);
+    Client client(*this, servers->处理);
     client.confirm();
     EXPECT_EQ(client.ask("10+x"), "no");
     EXPECT_EQ(player->started, QStringList({w.base.path() + u"/铃声/10+x.mp3"_s}));
 }
 
 TEST_F(Remote, DataPortsTakeChunksOnlyFromAConfirmedHost) {
-    Client text(*this, remote.服务器2);
+    Client text(*this, servers->服务器2);
     text.send(gbk(u"早上好"_s));
     EXPECT_EQ(w.state.remote_speech_text, QString());
 
-    Client command(*this, remote.处理);
+    Client command(*this, servers->处理);
     command.confirm();
     text.send(gbk(u"早上好"_s) + QByteArray("\0tail", 5));
     EXPECT_EQ(w.state.remote_speech_text, u"早上好"_s);
 
-    Client elsewhere(*this, remote.服务器2, QHostAddress(u"127.0.0.2"_s));
+    Client elsewhere(*this, servers->服务器2, QHostAddress(u"127.0.0.2"_s));
     elsewhere.send(gbk(u"晚上好"_s));
     EXPECT_EQ(w.state.remote_speech_text, u"早上好"_s);
 
@@ -466,10 +552,10 @@ class RemoteSpeech : public Remote, public ::testing::WithParamInterface<RepeatC
 
 TEST_P(RemoteSpeech, SpeaksTheTextAsOftenAsAskedUpToTheLimit) {
     w.services.install.speech_repeat_limit = 4;
-    Client command(*this, remote.处理);
+    Client command(*this, servers->处理);
     command.confirm();
-    Client text(*this, remote.服务器2);
-    Client repeat(*this, remote.服务器3);
+    Client text(*this, servers->服务器2);
+    Client repeat(*this, servers->服务器3);
     text.send(gbk(u"请到操场集合"_s));
     speech->spoken.clear();
     repeat.send(GetParam().count);
@@ -485,9 +571,9 @@ INSTANTIATE_TEST_SUITE_P(Counts, RemoteSpeech,
 TEST_F(Remote, ASoundPlaysFromMemoryOnlyWhileTheAmplifierIsHeldOnAndOnlyWhole) {
     remote.sound.use_audio_options(
         {{"ao", "null"}, {"audio-buffer", "0.02"}, {"ao-null-buffer", "0.02"}});
-    Client command(*this, remote.处理);
+    Client command(*this, servers->处理);
     command.confirm();
-    Client sound(*this, remote.服务器1);
+    Client sound(*this, servers->服务器1);
     const QByteArray wav = wav_bytes(0.3);
 
     sound.send(wav);
@@ -520,11 +606,52 @@ QString slow_password_hash() {
            u'$' + QString::fromLatin1(QByteArray(32, 'h').toBase64(base64));
 }
 
+// The servers do not need the GUI thread for what they decide alone: while a
+// handler there is busy, a wrong password is answered and an unconfirmed long
+// chunk dropped. The clients run on a thread of their own, as the GUI thread
+// is held until they are done (or ten seconds have passed).
+TEST_F(Remote, StrangersAreAnsweredWhileTheGuiThreadIsBusy) {
+    const RemotePorts ports = remote.ports();
+    QByteArray answer;
+    bool long_chunk_dropped = false;
+    std::atomic<bool> done = false;
+    std::thread clients([&] {
+        QTcpSocket guesser;
+        guesser.connectToHost(QHostAddress::LocalHost, ports.command);
+        if (guesser.waitForConnected(5000)) {
+            guesser.write("10+wrong");
+            while (answer.size() < 2 && guesser.waitForReadyRead(5000)) answer += guesser.readAll();
+        }
+        QTcpSocket flooder;
+        flooder.bind(QHostAddress(u"127.0.0.2"_s));
+        flooder.connectToHost(QHostAddress::LocalHost, ports.command);
+        if (flooder.waitForConnected(5000)) {
+            flooder.write(QByteArray(1 << 20, 'x'));
+            flooder.waitForBytesWritten(5000);
+            long_chunk_dropped = flooder.state() == QAbstractSocket::UnconnectedState ||
+                                 flooder.waitForDisconnected(5000);
+        }
+        done = true;
+    });
+    bool done_while_busy = false;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer busy;
+        busy.start();
+        while (!done && busy.elapsed() < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        done_while_busy = done;
+    });
+    EXPECT_TRUE(wait_for([&] { return done.load(); }, 20000));
+    clients.join();
+    EXPECT_TRUE(done_while_busy);
+    EXPECT_EQ(answer, "no");
+    EXPECT_TRUE(long_chunk_dropped);
+}
+
 TEST_F(Remote, APasswordCheckHoldsUpNoOtherConnection) {
-    Client other(*this, remote.处理);
+    Client other(*this, servers->处理);
     other.confirm();
-    w.state.remote_password = slow_password_hash();
-    Client guesser(*this, remote.处理, QHostAddress(u"127.0.0.2"_s));
+    w.window.set_remote_password(slow_password_hash());
+    Client guesser(*this, servers->处理, QHostAddress(u"127.0.0.2"_s));
     guesser.send("10+guess");
     EXPECT_EQ(other.ask("11"), "0:0");
     EXPECT_TRUE(guesser.waiting());
@@ -532,21 +659,21 @@ TEST_F(Remote, APasswordCheckHoldsUpNoOtherConnection) {
 }
 
 TEST_F(Remote, WrongPasswordsMakeTheLaterChecksOfTheirHostWait) {
-    Client guesser(*this, remote.处理, QHostAddress(u"127.0.0.2"_s));
-    Client other(*this, remote.处理);
+    Client guesser(*this, servers->处理, QHostAddress(u"127.0.0.2"_s));
+    Client other(*this, servers->处理);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(guesser.ask("10+wrong"), "no") << i;
     for (const int wait_ms : {500, 1000, 2000, 4000, 4000}) {
         guesser.send("10+wrong");
         // A right password from another host is answered at once meanwhile.
         EXPECT_EQ(other.ask(gbk(u"10+"_s + password)), "yes");
-        w.scheduler.advance(wait_ms - 1);
+        advance(wait_ms - 1);
         EXPECT_TRUE(guesser.waiting()) << wait_ms;
-        w.scheduler.advance(1);
+        advance(1);
         EXPECT_EQ(guesser.reply(), "no") << wait_ms;
     }
     // A right one, after its wait, clears the host's count.
     guesser.send(gbk(u"10+"_s + password));
-    w.scheduler.advance(4000);
+    advance(4000);
     EXPECT_EQ(guesser.reply(), "yes");
     EXPECT_EQ(guesser.ask("10+wrong"), "no");
 }
@@ -554,37 +681,37 @@ TEST_F(Remote, WrongPasswordsMakeTheLaterChecksOfTheirHostWait) {
 TEST_F(Remote, ChecksSentAtOnceOverManyConnectionsShareTheHostsBudget) {
     std::vector<std::unique_ptr<Client>> guessers;
     for (int i = 0; i < 8; ++i)
-        guessers.push_back(std::make_unique<Client>(*this, remote.处理, QHostAddress(u"127.0.0.2"_s)));
+        guessers.push_back(std::make_unique<Client>(*this, servers->处理, QHostAddress(u"127.0.0.2"_s)));
     for (const auto& guesser : guessers) guesser->send("10+wrong");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(guessers[i]->reply(), "no") << i;
     for (const auto& [answered, after_ms] : {std::pair{5, 500}, {6, 500}, {7, 1000}}) {
         for (int i = answered; i < 8; ++i) EXPECT_TRUE(guessers[i]->waiting()) << i;
-        w.scheduler.advance(after_ms);
+        advance(after_ms);
         EXPECT_EQ(guessers[answered]->reply(), "no") << answered;
     }
 }
 
 TEST_F(Remote, AMessageAfterAWaitingCheckIsHandledAfterItsAnswer) {
-    Client client(*this, remote.处理, QHostAddress(u"127.0.0.2"_s));
+    Client client(*this, servers->处理, QHostAddress(u"127.0.0.2"_s));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(client.ask("10+wrong"), "no");
     client.send(gbk(u"10+"_s + password));
     client.write("1");
-    w.scheduler.advance(250);
+    advance(250);
     EXPECT_TRUE(client.waiting());
     EXPECT_EQ(log, QStringList());
-    w.scheduler.advance(250);
+    advance(250);
     EXPECT_EQ(client.reply(), "yes0:1");
     EXPECT_EQ(log, QStringList({u"on"_s, u"query"_s}));
 }
 
 TEST_F(Remote, DataSentRightAfterThePasswordWaitsForItsAnswer) {
-    Client command(*this, remote.处理);
+    Client command(*this, servers->处理);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(command.ask("10+wrong"), "no");
-    Client text(*this, remote.服务器2);
+    Client text(*this, servers->服务器2);
     command.send(gbk(u"10+"_s + password));
     text.send(gbk(u"早上好"_s));
     EXPECT_EQ(w.state.remote_speech_text, QString());
-    w.scheduler.advance(500);
+    advance(500);
     EXPECT_TRUE(wait_for([&] { return w.state.remote_speech_text == u"早上好"_s; }));
     EXPECT_EQ(command.reply(), "yes");
 }
@@ -596,12 +723,12 @@ TEST_F(Remote, DataWaitingForACheckGoesOnOnceWhateverOtherHostsAreAnswered) {
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE(round);
         const QHostAddress host(u"127.0.1.%1"_s.arg(round + 1));
-        Client command(*this, remote.处理, host);
-        Client text(*this, remote.服务器2, host);
+        Client command(*this, servers->处理, host);
+        Client text(*this, servers->服务器2, host);
         std::vector<std::unique_ptr<Client>> others;
         for (int i = 0; i < 4; ++i) {
             others.push_back(std::make_unique<Client>(
-                *this, remote.处理, QHostAddress(u"127.0.2.%1"_s.arg(round * 4 + i + 1))));
+                *this, servers->处理, QHostAddress(u"127.0.2.%1"_s.arg(round * 4 + i + 1))));
         }
         const bool right = round % 2 == 0;
         const QByteArray said = gbk(u"第%1次"_s.arg(round));
@@ -619,11 +746,11 @@ TEST_F(Remote, DataWaitingForACheckGoesOnOnceWhateverOtherHostsAreAnswered) {
     }
 }
 
-// A raw connection to `server` from `from`, as many as a limit takes.
-std::unique_ptr<QTcpSocket> connect_from(ChunkServer& server, const QString& from) {
+// A raw connection to `port` from `from`, as many as a limit takes.
+std::unique_ptr<QTcpSocket> connect_from(quint16 port, const QString& from) {
     auto socket = std::make_unique<QTcpSocket>();
     socket->bind(QHostAddress(from));
-    socket->connectToHost(QHostAddress::LocalHost, server.port());
+    socket->connectToHost(QHostAddress::LocalHost, port);
     EXPECT_TRUE(socket->waitForConnected(5000));
     return socket;
 }
@@ -637,38 +764,39 @@ TEST_F(Remote, ConnectionsAreLimitedPerHostAndInAllOverTheFiveServers) {
     if (raise_descriptor_limit() < 1400) GTEST_SKIP() << "needs 1400 descriptors";
     constexpr int total = ConnectionLimits::default_total;
     constexpr int unconfirmed = ConnectionLimits::default_unconfirmed_per_host;
-    const std::array<ChunkServer*, 5> servers{&remote.服务器1, &remote.替换文件, &remote.处理,
-                                              &remote.服务器2, &remote.服务器3};
+    const RemotePorts ports = remote.ports();
+    const std::array<quint16, 5> five{ports.sound, ports.file, ports.command, ports.speech_text,
+                                      ports.speech_repeat};
     // A confirmed host: its connections to the data servers are confirmed as they come.
-    Client confirmed(*this, remote.处理);
+    Client confirmed(*this, servers->处理);
     confirmed.confirm();
     std::vector<std::unique_ptr<QTcpSocket>> kept;
-    for (int i = 0; i < 6; ++i) kept.push_back(connect_from(*servers[i % 2 == 0 ? 0 : 3], u"127.0.0.1"_s));
+    for (int i = 0; i < 6; ++i) kept.push_back(connect_from(five[i % 2 == 0 ? 0 : 3], u"127.0.0.1"_s));
     // Hosts without a password: the first holds as many as one may, the others one fewer.
     std::vector<std::vector<std::unique_ptr<QTcpSocket>>> hosts;
     // One at a time, so that the servers take them in the order made.
     const auto fill = [&](int host, int count) {
         hosts.emplace_back();
         for (int i = 0; i < count; ++i) {
-            const qsizetype before = served.size();
-            hosts.back().push_back(connect_from(*servers[i % 5], u"127.0.0.%1"_s.arg(host)));
-            ASSERT_TRUE(wait_for([&] { return served.size() == before + 1; }));
+            const qsizetype before = served_count();
+            hosts.back().push_back(connect_from(five[i % 5], u"127.0.0.%1"_s.arg(host)));
+            ASSERT_TRUE(wait_for([&] { return served_count() == before + 1; }));
         }
     };
-    EXPECT_TRUE(wait_for([&] { return served.size() == 7; }));
+    EXPECT_TRUE(wait_for([&] { return served_count() == 7; }));
     fill(2, unconfirmed);
-    EXPECT_TRUE(refused(*connect_from(remote.服务器2, u"127.0.0.2"_s)));
-    for (int host = 3; served.size() < total; ++host)
-        fill(host, std::min<int>(unconfirmed - 1, total - served.size()));
-    ASSERT_EQ(served.size(), total);
+    EXPECT_TRUE(refused(*connect_from(ports.speech_text, u"127.0.0.2"_s)));
+    for (int host = 3; served_count() < total; ++host)
+        fill(host, std::min<int>(unconfirmed - 1, total - served_count()));
+    ASSERT_EQ(served_count(), total);
 
     // A newcomer takes the place of the oldest connection of the host that holds the most.
-    const auto newcomer = connect_from(remote.处理, u"127.0.0.250"_s);
+    const auto newcomer = connect_from(ports.command, u"127.0.0.250"_s);
     EXPECT_TRUE(refused(*hosts[0][0]));
-    EXPECT_TRUE(wait_for([&] { return served.size() == total; }));
+    EXPECT_TRUE(wait_for([&] { return served_count() == total; }));
     EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
     // And so does a confirmed host's newcomer; its own connections stay.
-    const auto another = connect_from(remote.服务器2, u"127.0.0.1"_s);
+    const auto another = connect_from(ports.speech_text, u"127.0.0.1"_s);
     EXPECT_TRUE(refused(*hosts[0][1]));
 
     EXPECT_EQ(another->state(), QAbstractSocket::ConnectedState);
@@ -704,7 +832,7 @@ rlim_t lowest_free_descriptor() {
 }
 
 TEST_F(Remote, APasswordIsCheckedWhenClientsHoldEveryDescriptor) {
-    Client client(*this, remote.处理);
+    Client client(*this, servers->处理);
     QByteArray reply;
     {
         const LoweredDescriptorLimit exhausted(lowest_free_descriptor());
@@ -723,15 +851,17 @@ TEST_F(Remote, TheTotalOfConnectionsLeavesTheProgramItsDescriptors) {
     const LoweredDescriptorLimit lowered(limit);
     ASSERT_EQ(ConnectionLimits::total_for(static_cast<long>(limit)), total);
     RemoteControl small(playback, weather, {});
-    int accepted = 0;
-    QObject::connect(&small.服务器2, &ChunkServer::client_connected, [&] { ++accepted; });
+    std::atomic<int> accepted = 0;
+    small.on_servers_thread([&](RemoteServers& on_thread) {
+        QObject::connect(&on_thread.服务器2, &ChunkServer::client_connected, [&] { ++accepted; });
+    });
     std::vector<std::unique_ptr<QTcpSocket>> open;
     for (int i = 0; i < total; ++i) {
-        open.push_back(connect_from(small.服务器2, u"127.0.0.%1"_s.arg(2 + i)));
+        open.push_back(connect_from(small.ports().speech_text, u"127.0.0.%1"_s.arg(2 + i)));
         ASSERT_TRUE(wait_for([&] { return accepted == i + 1; }));
     }
     // One more takes the place of the oldest.
-    const auto newcomer = connect_from(small.服务器2, u"127.0.0.20"_s);
+    const auto newcomer = connect_from(small.ports().speech_text, u"127.0.0.20"_s);
     EXPECT_TRUE(refused(*open[0]));
     EXPECT_TRUE(wait_for([&] { return accepted == total + 1; }));
     for (std::size_t i = 1; i < open.size(); ++i)
@@ -740,22 +870,22 @@ TEST_F(Remote, TheTotalOfConnectionsLeavesTheProgramItsDescriptors) {
 }
 
 TEST_F(Remote, AConnectionWithoutAPasswordMessageWithinTenSecondsIsClosed) {
-    Client confirmed(*this, remote.处理);
+    Client confirmed(*this, servers->处理);
     confirmed.confirm();
-    Client text(*this, remote.服务器2);
-    Client silent(*this, remote.处理, QHostAddress(u"127.0.0.2"_s));
-    Client stranger_text(*this, remote.服务器2, QHostAddress(u"127.0.0.2"_s));
-    Client guesser(*this, remote.处理, QHostAddress(u"127.0.0.3"_s));
+    Client text(*this, servers->服务器2);
+    Client silent(*this, servers->处理, QHostAddress(u"127.0.0.2"_s));
+    Client stranger_text(*this, servers->服务器2, QHostAddress(u"127.0.0.2"_s));
+    Client guesser(*this, servers->处理, QHostAddress(u"127.0.0.3"_s));
     EXPECT_EQ(guesser.ask("10+wrong"), "no");
-    Client early_text(*this, remote.服务器2, QHostAddress(u"127.0.0.4"_s));
-    Client late(*this, remote.处理, QHostAddress(u"127.0.0.4"_s));
-    w.scheduler.advance(RemoteControl::silent_limit_ms / 2);
+    Client early_text(*this, servers->服务器2, QHostAddress(u"127.0.0.4"_s));
+    Client late(*this, servers->处理, QHostAddress(u"127.0.0.4"_s));
+    advance(RemoteServers::silent_limit_ms / 2);
     late.confirm();
 
-    w.scheduler.advance(RemoteControl::silent_limit_ms / 2 - 1);
+    advance(RemoteServers::silent_limit_ms / 2 - 1);
     for (Client* client : {&confirmed, &text, &silent, &stranger_text, &guesser, &early_text, &late})
         EXPECT_TRUE(client->open());
-    w.scheduler.advance(1);
+    advance(1);
     EXPECT_TRUE(wait_for([&] { return !silent.open() && !stranger_text.open(); }));
     for (Client* client : {&confirmed, &text, &guesser, &early_text, &late}) EXPECT_TRUE(client->open());
     early_text.send(gbk(u"早上好"_s));
@@ -764,23 +894,23 @@ TEST_F(Remote, AConnectionWithoutAPasswordMessageWithinTenSecondsIsClosed) {
 
 TEST_F(Remote, AConnectionNotConfirmedWithinAMinuteIsClosed) {
     const QHostAddress elsewhere(u"127.0.0.2"_s);
-    Client confirmed(*this, remote.处理);
+    Client confirmed(*this, servers->处理);
     confirmed.confirm();
-    Client text(*this, remote.服务器2);
-    Client stranger(*this, remote.处理, elsewhere);
+    Client text(*this, servers->服务器2);
+    Client stranger(*this, servers->处理, elsewhere);
     EXPECT_EQ(stranger.ask("10+wrong"), "no");
-    Client late(*this, remote.处理, QHostAddress(u"127.0.0.3"_s));
+    Client late(*this, servers->处理, QHostAddress(u"127.0.0.3"_s));
     EXPECT_EQ(late.ask("10+wrong"), "no");
-    w.scheduler.advance(RemoteControl::unconfirmed_limit_ms / 2);
+    advance(RemoteServers::unconfirmed_limit_ms / 2);
     late.confirm();
 
-    w.scheduler.advance(RemoteControl::unconfirmed_limit_ms / 2 - 1);
+    advance(RemoteServers::unconfirmed_limit_ms / 2 - 1);
     for (Client* client : {&confirmed, &text, &stranger, &late}) EXPECT_TRUE(client->open());
-    w.scheduler.advance(1);
+    advance(1);
     EXPECT_TRUE(wait_for([&] { return !stranger.open(); }));
 
     // Confirmed ones stay as long as they like.
-    w.scheduler.advance(24 * 3600 * 1000);
+    advance(24 * 3600 * 1000);
     EXPECT_EQ(confirmed.ask("11"), "0:0");
     EXPECT_EQ(late.ask("11"), "0:0");
     text.send(gbk(u"早上好"_s));
@@ -790,17 +920,17 @@ TEST_F(Remote, AConnectionNotConfirmedWithinAMinuteIsClosed) {
 TEST_F(Remote, AClientThatLeavesItsRepliesUnreadIsDropped) {
     // Some 400 kB of listing for each "6".
     w.state.bell_name_listing = QString(200000, u'铃');
-    Client client(*this, remote.处理);
+    Client client(*this, servers->处理);
     client.confirm();
     client.socket().setReadBufferSize(1);
     QTcpSocket* end = client.served();
     int asked = 0;
-    for (; asked < 200 && served.values().contains(end); ++asked) {
-        const int before = handled[end];
+    for (; asked < 200 && still_served(end); ++asked) {
+        const int before = handled_of(end);
         client.write("6");
-        wait_for([&] { return handled[end] > before || !served.values().contains(end); });
+        wait_for([&] { return handled_of(end) > before || !still_served(end); });
     }
-    EXPECT_FALSE(served.values().contains(end)) << asked << " listings asked";
+    EXPECT_FALSE(still_served(end)) << asked << " listings asked";
 }
 
 // An upload to 替换文件 from a host that holds a confirmed connection.
@@ -818,14 +948,14 @@ protected:
 
     // Writes all of `bytes` and waits until the server has taken them.
     void upload(Client& client, const QByteArray& bytes) {
-        const qint64 before = received_bytes[&remote.替换文件];
+        const qint64 before = received_of(servers->替换文件);
         client.socket().write(bytes);
         ASSERT_TRUE(wait_for(
-            [&] { return received_bytes[&remote.替换文件] - before == bytes.size(); }, 20000));
+            [&] { return received_of(servers->替换文件) - before == bytes.size(); }, 20000));
     }
 
     int reloads = 0;
-    Client command{*this, remote.处理};
+    Client command{*this, servers->处理};
 };
 
 QByteArray patterned(qsizetype size) {
@@ -835,7 +965,7 @@ QByteArray patterned(qsizetype size) {
 }
 
 TEST_F(Upload, IsWrittenWholeOnceItsSenderHasClosed) {
-    Client sender(*this, remote.替换文件);
+    Client sender(*this, servers->替换文件);
     const QByteArray sent = patterned(3 << 20);
     upload(sender, sent);
     EXPECT_EQ(file(), "old");
@@ -847,21 +977,21 @@ TEST_F(Upload, IsWrittenWholeOnceItsSenderHasClosed) {
 }
 
 TEST_F(Upload, IsWrittenOnceItsSenderHasSentNothingForASecond) {
-    Client sender(*this, remote.替换文件);
+    Client sender(*this, servers->替换文件);
     sender.send("first ");
-    w.scheduler.advance(RemoteUploads::idle_ms - 1);
+    advance(RemoteUploads::idle_ms - 1);
     sender.send("part");
-    w.scheduler.advance(RemoteUploads::idle_ms - 1);
+    advance(RemoteUploads::idle_ms - 1);
     EXPECT_EQ(file(), "old");
     EXPECT_EQ(reloads, 0);
-    w.scheduler.advance(1);
+    advance(1);
     EXPECT_EQ(file(), "first part");
     EXPECT_EQ(reloads, 1);
 
     // The connection stays; what it sends next continues the upload, and the
     // file is written again with all of it.
     sender.send(" second");
-    w.scheduler.advance(RemoteUploads::idle_ms);
+    advance(RemoteUploads::idle_ms);
     EXPECT_EQ(file(), "first part second");
     EXPECT_EQ(reloads, 2);
     sender.socket().disconnectFromHost();
@@ -870,10 +1000,10 @@ TEST_F(Upload, IsWrittenOnceItsSenderHasSentNothingForASecond) {
 }
 
 TEST_F(Upload, AStalledUploadIsWrittenWholeOnceItsSenderHasClosed) {
-    Client sender(*this, remote.替换文件);
+    Client sender(*this, servers->替换文件);
     const QByteArray sent = patterned(3 << 20);
     upload(sender, sent.left(1 << 20));
-    w.scheduler.advance(RemoteUploads::idle_ms + 200);
+    advance(RemoteUploads::idle_ms + 200);
     EXPECT_EQ(file(), sent.left(1 << 20));
     upload(sender, sent.mid(1 << 20));
     sender.socket().disconnectFromHost();
@@ -883,7 +1013,7 @@ TEST_F(Upload, AStalledUploadIsWrittenWholeOnceItsSenderHasClosed) {
 
 // Whether the host is confirmed is asked at the upload's first chunk only.
 TEST_F(Upload, GoesOnWhenItsHostsConfirmedConnectionClosesMeanwhile) {
-    Client sender(*this, remote.替换文件);
+    Client sender(*this, servers->替换文件);
     const QByteArray sent = patterned(2 << 20);
     upload(sender, sent.left(1000));
     command.close();
@@ -893,7 +1023,7 @@ TEST_F(Upload, GoesOnWhenItsHostsConfirmedConnectionClosesMeanwhile) {
     EXPECT_EQ(file(), sent);
 
     // A new connection's upload is asked about afresh.
-    Client late(*this, remote.替换文件);
+    Client late(*this, servers->替换文件);
     late.socket().write("late");
     EXPECT_TRUE(wait_for([&] { return !late.open(); }));
     EXPECT_EQ(file(), sent);
@@ -903,10 +1033,10 @@ TEST_F(Upload, UploadsGatheredTogetherHoldAtMostTheirShareTheNewestDropped) {
     constexpr qint64 part = 14 << 20;
     std::vector<std::unique_ptr<Client>> senders;
     for (int i = 0; i < 4; ++i) {
-        senders.push_back(std::make_unique<Client>(*this, remote.替换文件));
+        senders.push_back(std::make_unique<Client>(*this, servers->替换文件));
         upload(*senders.back(), QByteArray(part, static_cast<char>('a' + i)));
     }
-    Client newest(*this, remote.替换文件);
+    Client newest(*this, servers->替换文件);
     upload(newest, QByteArray(7 << 20, 'n'));
     ASSERT_GT(4 * part + (7 << 20) + (2 << 20), RemoteUploads::max_gathered_bytes);
     // More from the first goes beyond the share: the newest upload goes, with its connection.
@@ -924,7 +1054,7 @@ class BrokenUpload : public Upload, public ::testing::WithParamInterface<Break> 
 
 TEST_P(BrokenUpload, ChangesNothing) {
     const Break how = GetParam();
-    Client sender(*this, remote.替换文件,
+    Client sender(*this, servers->替换文件,
                   QHostAddress(how == Break::unconfirmed_host ? u"127.0.0.2"_s : u"127.0.0.1"_s));
     QTcpSocket* end = sender.served();
     switch (how) {
@@ -944,8 +1074,8 @@ TEST_P(BrokenUpload, ChangesNothing) {
         sender.socket().disconnectFromHost();
         break;
     }
-    ASSERT_TRUE(wait_for([&] { return !served.values().contains(end); }, 20000));
-    w.scheduler.advance(10 * RemoteUploads::idle_ms);
+    ASSERT_TRUE(wait_for([&] { return !still_served(end); }, 20000));
+    advance(10 * RemoteUploads::idle_ms);
     EXPECT_EQ(file(), "old");
     EXPECT_EQ(reloads, 0);
     EXPECT_EQ(files(), QStringList({u"铃声.xls"_s}));

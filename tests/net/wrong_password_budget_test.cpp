@@ -21,6 +21,8 @@ constexpr int free_checks = WrongPasswordBudget::free_checks;
 // Checks as the command server makes them, on the simulated clock.
 class Checks : public ::testing::Test {
 protected:
+    Checks() { checks.set_stored(remote_password_to_store(u"right"_s, {})); }
+
     static QCoro::Task<> keep_answer(CallbackResult<bool> check, std::optional<bool>& answer) {
         answer = co_await check;
     }
@@ -28,7 +30,7 @@ protected:
     // Whether a wrong password from `host` goes to be hashed without a wait.
     bool answered_at_once(const QHostAddress& host) {
         std::optional<bool> answer;
-        QCoro::Task<> waiting = keep_answer(checks.check(host, stored, u"wrong"_s, &context), answer);
+        QCoro::Task<> waiting = keep_answer(checks.check(host, u"wrong"_s, &context), answer);
         const bool at_once = scheduler.pending() == 0;
         scheduler.advance(WrongPasswordBudget::max_wait_ms);
         EXPECT_TRUE(wait_for([&] { return answer.has_value(); }));
@@ -43,7 +45,6 @@ protected:
     SimulatedScheduler scheduler{clock};
     PasswordChecks checks{clock, scheduler};
     QObject context;
-    const QString stored = remote_password_to_store(u"right"_s, {});
     const QHostAddress guesser{u"127.0.0.2"_s};
 };
 

@@ -4,6 +4,7 @@
 #include "program/main_window_wiring.h"
 
 #include "core/remote_password.h"
+#include "net/remote_servers.h"
 #include "platform/second_ticker.h"
 #include "platform/text.h"
 #include "sound/music_list_window.h"
@@ -13,10 +14,12 @@
 #include "support/timetable.h"
 #include "support/wait_for.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -50,15 +53,18 @@ public:
         w.base.write("铃声/上课铃.mp3", "x");
         player->set_duration(w.base.file("铃声/上课铃.mp3"), "10");
         wiring = std::make_unique<MainWindowWiring>(w.window);
-        QObject::connect(&wiring->remote.处理, &ChunkServer::chunk_received,
-                         [this] { ++commands_handled; });
+        // Counted on the servers' thread, after the servers' own handler.
+        wiring->remote.on_servers_thread([this](RemoteServers& servers) {
+            QObject::connect(&servers.处理, &ChunkServer::chunk_received,
+                             [this] { ++commands_handled; });
+        });
     }
 
     // One message to the command server 处理, from a client that has passed
     // the password check; returns once the server has handled it.
     void remote(const QByteArray& message) {
         if (client.state() != QAbstractSocket::ConnectedState) {
-            client.connectToHost(QHostAddress::LocalHost, wiring->remote.处理.port());
+            client.connectToHost(QHostAddress::LocalHost, wiring->remote.ports().command);
             ASSERT_TRUE(client.waitForConnected(5000));
             send("10+s3cret");
         }
@@ -74,10 +80,12 @@ private:
         const int expected = commands_handled + 1;
         client.write(message);
         EXPECT_TRUE(wait_for([&] { return commands_handled >= expected; }));
+        // What the servers handed over by then is carried out from this thread's event loop.
+        QCoreApplication::processEvents();
     }
 
     QTcpSocket client;
-    int commands_handled = 0;
+    std::atomic<int> commands_handled = 0;
 };
 
 using Action = std::function<void(Wired&)>;

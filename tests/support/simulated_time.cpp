@@ -13,12 +13,12 @@ void SimulatedScheduler::advance(qint64 milliseconds) {
         const qint64 due = first->first.first;
         Task task = std::move(first->second);
         tasks_.erase(first);
-        clock_.add_milliseconds(due - elapsed_ms_);
+        if (moves_clock_) clock_.add_milliseconds(due - elapsed_ms_);
         elapsed_ms_ = due;
         if (task.has_context && !task.context) continue;
         task.action();
     }
-    clock_.add_milliseconds(end - elapsed_ms_);
+    if (moves_clock_) clock_.add_milliseconds(end - elapsed_ms_);
     elapsed_ms_ = end;
 }
 

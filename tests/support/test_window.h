@@ -10,7 +10,8 @@
 class ScriptedMediaPlayer;
 
 // A main window over a fresh state whose base_dir is a temporary folder, with
-// simulated time starting at `start`.
+// simulated time starting at `start`. The remote-control servers' thread has
+// a scheduler of its own on the same clock, advanced from that thread.
 struct TestWindow {
     explicit TestWindow(const QDateTime& start = QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
 
@@ -18,6 +19,7 @@ struct TestWindow {
     ProgramState state;
     SimulatedClock clock;
     SimulatedScheduler scheduler{clock};
+    SimulatedScheduler network_scheduler{clock, SimulatedScheduler::Time::follows_clock};
     PlatformServices services{clock, scheduler};
     MainWindow window{state, services};
 };
