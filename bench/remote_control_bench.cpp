@@ -97,7 +97,7 @@ public:
     explicit RingingProgram(std::function<void(const QString&)> on_code)
         : state(create_globals(nullptr)) {
         state->base_dir = dir.path();
-        state->remote_password = remote_password_to_store(QStringLiteral("bench"), {});
+        window.set_remote_password(remote_password_to_store(QStringLiteral("bench"), {}));
         state->relay_on_code = QStringLiteral("42");
         state->relay_query_code = QStringLiteral("43");
         window.set_player(std::make_unique<ScriptedMediaPlayer>());
