@@ -16,11 +16,11 @@
 #include "core/platform_services.h"
 #include "core/program_state.h"
 #include "platform/database_script.h"
-#include "platform/serial_port.h"
 #include "platform/system_serial_port.h"
 #include "platform/text.h"
 #include "program/initialisation.h"
 #include "sound/weather_session.h"
+#include "support/recording_port.h"
 #include "support/scripted_media_player.h"
 #include "support/simulated_time.h"
 #include "support/temp_dir.h"
@@ -131,23 +131,6 @@ void main_window_created_large(benchmark::State& bench) {
 }
 BENCHMARK(main_window_created_large)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A relay board that takes every code at once: the reload's own work is measured,
-// not the opening of a device that is not there.
-class QuietPort final : public SerialPort {
-public:
-    void set_port_number(int number) override { number_ = number; }
-    int port_number() const override { return number_; }
-    void set_baud_rate(int baud) override { baud_ = baud; }
-    int baud_rate() const override { return baud_; }
-    void start() override {}
-    void stop() override {}
-    void send(const QByteArray&) override {}
-
-private:
-    int number_ = 1;
-    int baud_ = 9600;
-};
-
 // The longest the GUI thread is held at once while a reload of 10,000 rows runs,
 // on the real event loop: the reload's own call, and each pass of the loop until
 // the new configuration shows.
@@ -172,7 +155,9 @@ void reload_longest_gui_hold_10000_rows(benchmark::State& bench) {
     MainWindow window(*state, services);
     WeatherSession weather(window);
     window.set_player(std::make_unique<ScriptedMediaPlayer>());
-    window.set_port(std::make_unique<QuietPort>());
+    // A board that takes every code at once: the reload's own work is measured,
+    // not the opening of a device that is not there.
+    window.set_port(std::make_unique<RecordingPort>([](const QString&) {}));
     main_window_created(window, weather);
     const QString settings = text::from_gbk(installation.dir.read(QStringLiteral("week.ini")));
     int round = 0;
