@@ -8,7 +8,6 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -53,10 +52,12 @@ public:
                        "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                        "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
                        "<allow own=\"*\"/></policy></busconfig>");
+        // The daemon prints its address once it listens; the socket file alone
+        // shows up before that.
         daemon_.start(program,
-                      {QStringLiteral("--nofork"),
+                      {QStringLiteral("--nofork"), QStringLiteral("--print-address"),
                        QStringLiteral("--config-file=") + dir_.file(QStringLiteral("bus.conf"))});
-        if (daemon_.waitForStarted() && wait_for([&] { return QFileInfo::exists(socket); }))
+        if (daemon_.waitForStarted() && daemon_.waitForReadyRead(10000))
             address_ = QStringLiteral("unix:path=") + socket;
     }
     ~PrivateBus() {
