@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -13,5 +14,18 @@ qint64 SystemClock::steady_milliseconds() const {
 }
 
 void QtScheduler::after(int milliseconds, QObject* context, std::function<void()> action) {
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, context, std::move(action));
+    if (!context || context->thread() != QThread::currentThread()) {
+        QTimer::singleShot(milliseconds, Qt::PreciseTimer, context, std::move(action));
+        return;
+    }
+    // The timer goes with its context: Qt's single-shot timer would stay, and
+    // hold its memory and slow every other timer's start, until it fell due.
+    auto* timer = new QTimer(context);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, action = std::move(action)] {
+        timer->deleteLater();
+        action();
+    });
+    timer->start(milliseconds);
 }

@@ -4,6 +4,8 @@
 #include "support/simulated_time.h"
 #include "support/wait_for.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -67,6 +69,32 @@ TEST(SchedulerDelay, QtTimersResumeTheCoroutineInTheProgram) {
     ASSERT_TRUE(wait_for([&] { return done; }, 5000));
     EXPECT_GE(elapsed.elapsed(), 295);
     EXPECT_TRUE(task.isReady());
+}
+
+// A connection's time limit, say, is set again for every connection: those of
+// connections already gone must not pile up until they fall due.
+TEST(SchedulerDelay, AQtTimerGoesWithItsContext) {
+    QtScheduler scheduler;
+    QObject* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    const auto objects_beside_dispatcher = [&] {
+        return dispatcher->findChildren<QObject*>().size();
+    };
+    const qsizetype before = objects_beside_dispatcher();
+    bool ran = false;
+    for (int i = 0; i < 1000; ++i) {
+        QObject context;
+        scheduler.after(60000, &context, [&] { ran = true; });
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(objects_beside_dispatcher(), before);
+
+    // One whose context stays still runs.
+    QObject context;
+    scheduler.after(10, &context, [&] { ran = true; });
+    EXPECT_TRUE(wait_for([&] { return ran; }, 5000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(context.children().isEmpty());
 }
 
 }  // namespace
