@@ -33,6 +33,9 @@ RemoteServers::RemoteServers(Clock& clock, Scheduler& scheduler, const RemotePor
     for (ChunkServer* server : {&服务器1, &替换文件, &处理, &服务器2, &服务器3}) {
         connect(server, &ChunkServer::client_connected, this, [this, server](QTcpSocket* client) {
             if (server == &处理) {
+                // Until it has the password, a client can only send a short
+                // message: more is never read, however much it sends.
+                处理.limit_chunks(client, RemoteMessage::max_password_message_bytes + 1);
                 ids_.insert(client, ++last_id_);
                 connections_by_id_.insert(last_id_, client);
             } else if (host_confirmed(server->host(client))) {
@@ -99,6 +102,7 @@ QCoro::Task<> RemoteServers::message_received(QTcpSocket* client, QByteArray chu
 void RemoteServers::authorise(QTcpSocket* client) {
     authorised_clients_.insert(client);
     connections_.confirm(client);
+    处理.limit_chunks(client, ChunkServer::max_chunk_bytes);
 }
 
 bool RemoteServers::host_confirmed(const QHostAddress& host) const {

@@ -3,7 +3,6 @@
 #include "platform/connection_limits.h"
 
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,44 +27,44 @@ bool closed_by_peer(int watch) {
 
 ChunkServer::ChunkServer(const QString& name, quint16 port, ConnectionLimits& limits,
                          QObject* parent)
-    : QObject(parent), limits_(limits) {
+    : QObject(parent),
+      limits_(limits),
+      listener_([this](int descriptor, const QHostAddress& host) {
+          take_connection(descriptor, host);
+      }) {
     setObjectName(name);
-    connect(&server_, &QTcpServer::newConnection, this, &ChunkServer::take_connections);
-    // Out of descriptors, the server stops accepting; it must not stay stopped.
-    connect(&server_, &QTcpServer::acceptError, this, [this] {
-        QTimer::singleShot(accept_retry_ms, this, [this] { server_.resumeAccepting(); });
-    });
-    if (!server_.listen(QHostAddress::Any, port)) {
+    if (!listener_.listen(port)) {
         std::fprintf(stderr, "quelv: server %s cannot listen on port %u (%s); it is left out\n",
                      name.toLocal8Bit().constData(), static_cast<unsigned>(port),
-                     server_.errorString().toLocal8Bit().constData());
+                     listener_.error().toLocal8Bit().constData());
     }
 }
 
 ChunkServer::~ChunkServer() {
-    for (QTcpSocket* client : server_.findChildren<QTcpSocket*>()) client->disconnect(this);
+    for (QTcpSocket* client : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+        client->disconnect(this);
     for (auto client = clients_.cbegin(); client != clients_.cend(); ++client) {
         if (client->watch >= 0) ::close(client->watch);
         limits_.release(client.key());
     }
 }
 
-void ChunkServer::take_connections() {
-    while (QTcpSocket* client = server_.nextPendingConnection()) take_client(client);
-}
-
-void ChunkServer::take_client(QTcpSocket* client) {
-    const QHostAddress host = host_of_peer(client->peerAddress());
-    const ConnectionLimits::Admission admission = limits_.admit(client, host);
-    if (!admission.admitted) {
-        client->abort();
-        client->deleteLater();
+void ChunkServer::take_connection(int descriptor, const QHostAddress& host) {
+    if (!limits_.admits(host)) {
+        ::close(descriptor);
         return;
     }
+    auto* client = new QTcpSocket(this);
+    if (!client->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        delete client;
+        return;
+    }
+    const ConnectionLimits::Admission admission = limits_.admit(client, host);
     if (admission.displaced) drop(*admission.displaced);
     Client record{host};
     if (tell_orderly_closes_)
-        record.watch = ::fcntl(static_cast<int>(client->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+        record.watch = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     clients_.insert(client, record);
     // Bytes wait in the system rather than here once a chunk's worth has come.
     client->setReadBufferSize(max_chunk_bytes);
@@ -97,7 +96,8 @@ void ChunkServer::settle(QTcpSocket* client) {
             // As much as has come, not a buffer of the largest chunk, and
             // without the spare room of the socket's own buffer: a short message
             // waiting for its answer holds only its own bytes.
-            QByteArray chunk = client->read(std::min(client->bytesAvailable(), max_chunk_bytes));
+            QByteArray chunk =
+                client->read(std::min(client->bytesAvailable(), record->chunk_bytes));
             chunk.squeeze();
             Q_EMIT chunk_received(client, chunk);
             continue;
@@ -110,6 +110,13 @@ void ChunkServer::settle(QTcpSocket* client) {
         client->deleteLater();
         return;
     }
+}
+
+void ChunkServer::limit_chunks(QTcpSocket* client, qint64 bytes) {
+    const auto record = clients_.find(client);
+    if (record == clients_.end()) return;
+    record->chunk_bytes = std::clamp(bytes, qint64{1}, max_chunk_bytes);
+    client->setReadBufferSize(record->chunk_bytes);
 }
 
 void ChunkServer::pause(QTcpSocket* client) {

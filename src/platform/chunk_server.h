@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/tcp_listener.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
 
 class ConnectionLimits;
 class QTcpSocket;
@@ -24,9 +25,6 @@ public:
     static constexpr qint64 max_chunk_bytes = 1 << 20;
     // Replies a client leaves unread beyond this drop the client.
     static constexpr qint64 max_unsent_bytes = 1 << 20;
-    // After the system refused to accept a connection (no descriptor left), the
-    // server tries again this much later.
-    static constexpr int accept_retry_ms = 1000;
 
     // `name` becomes the objectName. Port 0 takes a free port. A port that
     // cannot be had is reported on standard error, and the server then takes
@@ -37,11 +35,15 @@ public:
     ~ChunkServer() override;
 
     // The port listened on; 0 when there is none.
-    quint16 port() const { return server_.isListening() ? server_.serverPort() : 0; }
+    quint16 port() const { return listener_.port(); }
 
     // From now on client_closed tells an orderly close from a broken one. It
     // costs a second descriptor for each connection.
     void tell_orderly_closes() { tell_orderly_closes_ = true; }
+
+    // Chunks of `client` hold at most `bytes` (at most max_chunk_bytes); the
+    // rest waits in the system until read as later chunks.
+    void limit_chunks(QTcpSocket* client, qint64 bytes);
 
     // While a client is paused its bytes wait unread (in the system once a
     // chunk's worth has come) and its closing waits too; once it is resumed
@@ -77,16 +79,18 @@ private:
         bool paused = false;
         bool closed = false;
         bool orderly = false;
+        qint64 chunk_bytes = max_chunk_bytes;
     };
 
-    void take_connections();
-    void take_client(QTcpSocket* client);
+    // Takes the connection on `descriptor` unless the limits refuse it, which
+    // costs no more than closing the descriptor.
+    void take_connection(int descriptor, const QHostAddress& host);
     void client_disconnected(QTcpSocket* client);
     // Hands over what the client has sent, then its closing, unless it is paused.
     void settle(QTcpSocket* client);
 
     ConnectionLimits& limits_;
-    QTcpServer server_;
+    TcpListener listener_;
     bool tell_orderly_closes_ = false;
     QHash<QTcpSocket*, Client> clients_;
 };

@@ -8,17 +8,21 @@ int ConnectionLimits::total_for(long descriptors) {
         std::clamp((descriptors - reserved_descriptors) / 2, 1L, long{default_total}));
 }
 
-ConnectionLimits::Admission ConnectionLimits::admit(QTcpSocket* connection,
-                                                    const QHostAddress& host) {
+bool ConnectionLimits::admits(const QHostAddress& host) const {
     const auto known = hosts_.constFind(host);
     if (known != hosts_.constEnd() &&
         (known->open >= per_host_ ||
          static_cast<int>(known->unconfirmed.size()) >= unconfirmed_per_host_))
-        return {};
+        return false;
+    return connections_.size() < total_ || displaceable();
+}
+
+ConnectionLimits::Admission ConnectionLimits::admit(QTcpSocket* connection,
+                                                    const QHostAddress& host) {
+    if (!admits(host)) return {};
     Admission admission{true};
     if (connections_.size() >= total_) {
         admission.displaced = displaceable();
-        if (!admission.displaced) return {};
         release(admission.displaced);
     }
     Host& from_host = hosts_[host];

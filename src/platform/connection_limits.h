@@ -36,6 +36,8 @@ public:
         // The connection whose place it took, to be closed; its place is free already.
         QTcpSocket* displaced = nullptr;
     };
+    // Whether admit() would take a connection from `host` now.
+    bool admits(const QHostAddress& host) const;
     // Counts `connection` from `host` as unconfirmed, or refuses it.
     Admission admit(QTcpSocket* connection, const QHostAddress& host);
     // From now on `connection` is never displaced and counts against the

@@ -1,5 +1,6 @@
 #include "net/remote_control.h"
 #include "net/remote_servers.h"
+#include "net/remote_message.h"
 
 #include "core/bell_list.h"
 #include "core/main_window.h"
@@ -98,7 +99,9 @@ protected:
                                         &on_thread.服务器2, &on_thread.服务器3}) {
                 QObject::connect(server, &ChunkServer::client_connected, [this](QTcpSocket* client) {
                     const std::lock_guard lock(seen_mutex);
-                    served[endpoint(client->peerAddress(), client->peerPort())] = client;
+                    const QString from = endpoint(client->peerAddress(), client->peerPort());
+                    served[from] = client;
+                    ever_served.insert(from);
                     handled[client] = 0;
                     flushed[client] = 0;
                     QObject::connect(client, &QTcpSocket::bytesWritten, [this, client](qint64 bytes) {
@@ -174,13 +177,21 @@ protected:
             socket_.bind(from);
             socket_.connectToHost(QHostAddress::LocalHost, remote.port_of(server));
             EXPECT_TRUE(socket_.waitForConnected(5000));
-            EXPECT_TRUE(wait_for([&] { return served() != nullptr; }));
         }
 
         // The server's end of the connection; null once the server has closed it.
+        // The system hands a connection to the server once it has sent something,
+        // or about a second after it came: until then this waits.
         QTcpSocket* served() const {
+            const QString from = endpoint(socket_.localAddress(), socket_.localPort());
+            if (!handed_over_) {
+                handed_over_ = wait_for([&] {
+                    const std::lock_guard lock(remote_.seen_mutex);
+                    return remote_.ever_served.contains(from);
+                });
+            }
             const std::lock_guard lock(remote_.seen_mutex);
-            return remote_.served.value(endpoint(socket_.localAddress(), socket_.localPort()));
+            return remote_.served.value(from);
         }
 
         // Sends one chunk and waits until the server has taken it (a password
@@ -255,6 +266,7 @@ protected:
         ChunkServer& server_;
         QTcpSocket socket_;
         int sent_ = 0;
+        mutable bool handed_over_ = false;
         QByteArray received_;
         qsizetype taken_ = 0;
     };
@@ -297,6 +309,7 @@ protected:
     std::map<QTcpSocket*, qint64> flushed;
     // The server's end of each connection still open, by the client's address and port.
     QHash<QString, QTcpSocket*> served;
+    QSet<QString> ever_served;
     std::map<ChunkServer*, qint64> received_bytes;
     RemoteControl remote{playback, weather, {}};
     RemoteServers* servers = nullptr;  // on their own thread
@@ -358,8 +371,12 @@ TEST_F(Remote, AnUnconfirmedConnectionThatSendsMoreThanAPasswordMessageIsClosed)
         SCOPED_TRACE(c.name);
         Client client(*this, servers->处理);
         if (c.closed) {
+            const qint64 read_before = received_of(servers->处理);
             client.write(c.message);
             EXPECT_TRUE(wait_for([&] { return !client.open(); }, 20000));
+            // Of a long stream, no more is read than tells it from a password message.
+            EXPECT_LE(received_of(servers->处理) - read_before,
+                      RemoteMessage::max_password_message_bytes + 1);
         } else {
             EXPECT_EQ(client.ask(c.message), c.reply);
             EXPECT_TRUE(client.open());
@@ -746,7 +763,9 @@ TEST_F(Remote, DataWaitingForACheckGoesOnOnceWhateverOtherHostsAreAnswered) {
     }
 }
 
-// A raw connection to `port` from `from`, as many as a limit takes.
+// A raw connection to `port` from `from` that says nothing, as many as a
+// limit takes. The system hands such a connection to the server only about a
+// second after it came.
 std::unique_ptr<QTcpSocket> connect_from(quint16 port, const QString& from) {
     auto socket = std::make_unique<QTcpSocket>();
     socket->bind(QHostAddress(from));
@@ -774,21 +793,27 @@ TEST_F(Remote, ConnectionsAreLimitedPerHostAndInAllOverTheFiveServers) {
     for (int i = 0; i < 6; ++i) kept.push_back(connect_from(five[i % 2 == 0 ? 0 : 3], u"127.0.0.1"_s));
     // Hosts without a password: the first holds as many as one may, the others one fewer.
     std::vector<std::vector<std::unique_ptr<QTcpSocket>>> hosts;
-    // One at a time, so that the servers take them in the order made.
     const auto fill = [&](int host, int count) {
         hosts.emplace_back();
-        for (int i = 0; i < count; ++i) {
-            const qsizetype before = served_count();
+        for (int i = 0; i < count; ++i)
             hosts.back().push_back(connect_from(five[i % 5], u"127.0.0.%1"_s.arg(host)));
-            ASSERT_TRUE(wait_for([&] { return served_count() == before + 1; }));
-        }
     };
     EXPECT_TRUE(wait_for([&] { return served_count() == 7; }));
-    fill(2, unconfirmed);
+    // The first host's one at a time, so that the servers take them in the order made.
+    hosts.emplace_back();
+    for (int i = 0; i < unconfirmed; ++i) {
+        const qsizetype before = served_count();
+        hosts.back().push_back(connect_from(five[i % 5], u"127.0.0.2"_s));
+        ASSERT_TRUE(wait_for([&] { return served_count() == before + 1; }));
+    }
     EXPECT_TRUE(refused(*connect_from(ports.speech_text, u"127.0.0.2"_s)));
-    for (int host = 3; served_count() < total; ++host)
-        fill(host, std::min<int>(unconfirmed - 1, total - served_count()));
-    ASSERT_EQ(served_count(), total);
+    int filling = static_cast<int>(served_count());
+    for (int host = 3; filling < total; ++host) {
+        const int count = std::min(unconfirmed - 1, total - filling);
+        fill(host, count);
+        filling += count;
+    }
+    ASSERT_TRUE(wait_for([&] { return served_count() == total; }, 20000));
 
     // A newcomer takes the place of the oldest connection of the host that holds the most.
     const auto newcomer = connect_from(ports.command, u"127.0.0.250"_s);
@@ -833,6 +858,7 @@ rlim_t lowest_free_descriptor() {
 
 TEST_F(Remote, APasswordIsCheckedWhenClientsHoldEveryDescriptor) {
     Client client(*this, servers->处理);
+    ASSERT_NE(client.served(), nullptr);
     QByteArray reply;
     {
         const LoweredDescriptorLimit exhausted(lowest_free_descriptor());
@@ -879,6 +905,9 @@ TEST_F(Remote, AConnectionWithoutAPasswordMessageWithinTenSecondsIsClosed) {
     EXPECT_EQ(guesser.ask("10+wrong"), "no");
     Client early_text(*this, servers->服务器2, QHostAddress(u"127.0.0.4"_s));
     Client late(*this, servers->处理, QHostAddress(u"127.0.0.4"_s));
+    // Their time runs from when the servers have them.
+    for (Client* client : {&confirmed, &text, &silent, &stranger_text, &guesser, &early_text, &late})
+        ASSERT_NE(client->served(), nullptr);
     advance(RemoteServers::silent_limit_ms / 2);
     late.confirm();
 

@@ -130,6 +130,32 @@ bool refused(QTcpSocket& client) {
     return wait_for([&] { return client.state() == QAbstractSocket::UnconnectedState; });
 }
 
+// A flood of connections made and reset at once costs the server nothing: the
+// system hands a connection over once it has said something, or about a second
+// after it came.
+TEST(ChunkServer, OnlyConnectionsThatSpeakOrStayReachTheServer) {
+    ConnectionLimits limits;
+    ChunkServer server(QStringLiteral("处理"), 0, limits);
+    Received received(server);
+    for (int i = 0; i < 50; ++i) {
+        QTcpSocket gone;
+        ASSERT_TRUE(connect_to(gone, server.port()));
+        const linger reset{1, 0};
+        ::setsockopt(static_cast<int>(gone.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                     sizeof reset);
+        gone.abort();
+    }
+    QTcpSocket silent;
+    ASSERT_TRUE(connect_to(silent, server.port()));
+    QTcpSocket speaking;
+    ASSERT_TRUE(connect_to(speaking, server.port()));
+    speaking.write("10+x");
+    ASSERT_TRUE(wait_for([&] { return received.chunks.size() == 1; }));
+    EXPECT_EQ(received.connected.size(), 1);
+    ASSERT_TRUE(wait_for([&] { return received.connected.size() == 2; }));
+    EXPECT_EQ(received.chunks, QList<QByteArray>{"10+x"});
+}
+
 TEST(ChunkServer, ConnectionsBeyondTheSharedLimitsAreRefusedOrTakeAnUnconfirmedPlace) {
     ConnectionLimits limits(3, 4, 2);
     ChunkServer first(QStringLiteral("处理"), 0, limits);
@@ -296,7 +322,7 @@ TEST(ChunkServer, AcceptsAgainOnceDescriptorsAreFree) {
     EXPECT_TRUE(received.connected.isEmpty());
 
     EXPECT_TRUE(wait_for([&] { return received.connected.size() == 1; },
-                         ChunkServer::accept_retry_ms + 5000));
+                         TcpListener::accept_retry_ms + 5000));
     ::close(client);
 }
 
