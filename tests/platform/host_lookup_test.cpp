@@ -32,7 +32,7 @@ TEST(HostLookup, AnswersWithThePreferredAddressOnTheCallingThread) {
         const char* name;
         const char* address;  // "" for the null address
     } cases[] = {
-        {"localhost", "127.0.0.1"},  // named for IPv6 too: IPv4 is preferred
+        {"localhost", "127.0.0.1"},  // may name ::1 as well: IPv4 is preferred
         {"127.0.0.1", "127.0.0.1"},
         {"::1", "::1"},
         {"no host..here", ""},  // not a host name at all
