@@ -145,12 +145,9 @@ void EspeakSpeechEngine::Worker::write_file(FileJob& job) {
     }
     // Reported on the engine's own thread, which alone holds the callback from now
     // on; an engine being destroyed drops the report.
-    QMetaObject::invokeMethod(
-        &engine_,
-        [done = std::move(job.done), written] {
-            if (done) done(written);
-        },
-        Qt::QueuedConnection);
+    engine_.reports_.post([done = std::move(job.done), written] {
+        if (done) done(written);
+    });
 }
 
 void EspeakSpeechEngine::Worker::start(Queued& queued) {
@@ -170,7 +167,7 @@ void EspeakSpeechEngine::Worker::start(Queued& queued) {
         return;
     }
     if (written == SpeechFile::beginning_only && queued.cut_short) {
-        QMetaObject::invokeMethod(&engine_, std::move(queued.cut_short), Qt::QueuedConnection);
+        engine_.reports_.post(std::move(queued.cut_short));
     }
     playing_ = {0, queued.text, queued.generation, path, queued.readings};
     play_reading();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/mailbox.h"
 #include "platform/sound_clip_player.h"
 #include "platform/speech_engine.h"
 
@@ -68,6 +69,9 @@ private:
     const SoundClipPlayer::Options audio_options_;
     const SpeechFileLimits files_;
     std::unique_ptr<SoundClipPlayer> player_;  // made and used on the worker
+    // Reports from the worker to this object's thread; those still on their way
+    // when the engine goes are dropped with it.
+    Mailbox reports_;
     std::thread thread_;
 };
 

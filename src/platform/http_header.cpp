@@ -1,7 +1,6 @@
 #include "platform/http_header.h"
 
 #include <QHostAddress>
-#include <QHostInfo>
 #include <QObject>
 #include <QTcpSocket>
 #include <QUrl>
@@ -10,6 +9,7 @@
 
 #include "platform/callback_result.h"
 #include "platform/clock.h"
+#include "platform/host_lookup.h"
 
 namespace {
 
@@ -72,30 +72,21 @@ public:
         if (!literal.isNull()) return connect_to(literal);
 
         enter(Stage::resolving, limits_.resolve_ms);
-        lookup_id_ = QHostInfo::lookupHost(url.host(), this, [this](const QHostInfo& info) {
+        look_up_host(url.host(), this, [this](const QHostAddress& address) {
             if (stage_ != Stage::resolving) return;
-            if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) return finish({});
-            connect_to(preferred_address(info.addresses()));
+            if (address.isNull()) return finish({});
+            connect_to(address);
         });
     }
 
 private:
     enum class Stage { idle, resolving, connecting, sending, receiving, finished };
 
-    // IPv4 first: it is the one most networks route.
-    static QHostAddress preferred_address(const QList<QHostAddress>& addresses) {
-        for (const QHostAddress& address : addresses)
-            if (address.protocol() == QAbstractSocket::IPv4Protocol) return address;
-        return addresses.first();
-    }
-
     // Each stage ends the request when it is still the current one at its limit.
     void enter(Stage stage, int limit_ms) {
         stage_ = stage;
         scheduler_.after(limit_ms, this, [this, stage] {
-            if (stage_ != stage) return;
-            if (stage == Stage::resolving) QHostInfo::abortHostLookup(lookup_id_);
-            finish({});
+            if (stage_ == stage) finish({});
         });
     }
 
@@ -149,7 +140,6 @@ private:
     Stage stage_ = Stage::idle;
     QByteArray request_;
     quint16 port_ = default_http_port;
-    int lookup_id_ = -1;
     QTcpSocket* socket_ = nullptr;
     qint64 unsent_ = 0;
     QByteArray received_;

@@ -3,14 +3,12 @@
 #include <latch>
 
 void Mailbox::post(std::function<void()> call) {
-    bool wake = false;
-    {
-        const std::lock_guard lock(mutex_);
-        wake = calls_.empty();
-        calls_.push_back(std::move(call));
-    }
-    // One wake-up per batch: deliver() takes everything posted until it runs.
-    if (wake) QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+    const std::lock_guard lock(mutex_);
+    // One wake-up per batch: deliver() takes everything posted until it runs. Sent
+    // under the lock, so that once deliver() has taken a call its poster is done
+    // with this object: a mailbox may go as soon as it has delivered the last call.
+    if (calls_.empty()) QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+    calls_.push_back(std::move(call));
 }
 
 void Mailbox::call(std::function<void()> call) {

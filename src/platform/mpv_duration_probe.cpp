@@ -2,16 +2,15 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QFuture>
-#include <QPromise>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <mpv/client.h>
-#include <qcorofuture.h>
 
 #include <clocale>
 #include <memory>
+
+#include "platform/callback_result.h"
+#include "platform/worker_result.h"
 
 namespace {
 
@@ -66,12 +65,8 @@ QCoro::Task<QString> probe_media_duration(QString address) {
     // mpv refuses to start under a numeric locale other than "C"; the locale is
     // the process's, so it is set here rather than on the worker.
     std::setlocale(LC_NUMERIC, "C");
-    auto promise = std::make_shared<QPromise<QString>>();
-    QFuture<QString> answer = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, address] {
-        promise->addResult(read_duration(address));
-        promise->finish();
+    CallbackResult<QString> duration([&](CallbackResult<QString>::Done done) {
+        run_on_worker([address] { return read_duration(address); }, std::move(done));
     });
-    co_return co_await answer;
+    co_return co_await duration;
 }

@@ -81,8 +81,7 @@ mpv_handle* MpvMediaPlayer::core() {
     });
     requests_ = std::make_unique<MpvRequestSender>(mpv_);
     events_ = std::make_unique<MpvEventReader>(mpv_, [this](std::vector<MpvNews> batch) {
-        QMetaObject::invokeMethod(
-            this, [this, batch = std::move(batch)] { take_events(batch); }, Qt::QueuedConnection);
+        event_batches_.post([this, batch = std::move(batch)] { take_events(batch); });
     });
     return made;
 }

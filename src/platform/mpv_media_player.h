@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/mailbox.h"
 #include "platform/media_player.h"
 #include "platform/mpv_event_reader.h"
 #include "platform/mpv_request_sender.h"
@@ -99,6 +100,8 @@ private:
     bool full_screen_ = false;
     PlayState reported_state_ = PlayState::undefined;
     QPointer<VideoPanel> panel_;
+    // mpv's events, from the reader's thread to this object's.
+    Mailbox event_batches_;
     std::unique_ptr<MpvRequestSender> requests_;
     std::unique_ptr<MpvEventReader> events_;
 };

@@ -66,7 +66,7 @@ void MpvVideoWidget::initializeGL() {
         render_,
         [](void* data) {
             auto* self = static_cast<MpvVideoWidget*>(data);
-            QMetaObject::invokeMethod(self, &MpvVideoWidget::frame_ready, Qt::QueuedConnection);
+            self->frames_.post([self] { self->frame_ready(); });
         },
         this);
     // Freeing a render context turns the video of the playing file off: take it up again

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/mailbox.h"
+
 #include <QOpenGLWidget>
 
 #include <memory>
@@ -26,4 +28,6 @@ private:
     std::shared_ptr<mpv_handle> mpv_;
     mpv_render_context* render_ = nullptr;
     bool replacing_context_ = false;  // the context went away under a live render context
+    // mpv's word that a new frame is ready, from its own thread to this widget's.
+    Mailbox frames_;
 };

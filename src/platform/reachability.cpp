@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QHostAddress>
-#include <QHostInfo>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTcpSocket>
@@ -14,6 +13,7 @@
 #include <array>
 
 #include "platform/clock.h"
+#include "platform/host_lookup.h"
 
 namespace {
 
@@ -41,28 +41,18 @@ public:
         if (!literal.isNull()) return answer(literal);
 
         stage_ = Stage::resolving;
-        lookup_id_ = QHostInfo::lookupHost(name, this, [this](const QHostInfo& info) {
+        look_up_host(name, this, [this](const QHostAddress& address) {
             if (stage_ != Stage::resolving) return;
-            if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
-                return finish(false);
-            answer(preferred_address(info.addresses()));
+            if (address.isNull()) return finish(false);
+            answer(address);
         });
         scheduler_.after(limits_.resolve_ms, this, [this] {
-            if (stage_ != Stage::resolving) return;
-            QHostInfo::abortHostLookup(lookup_id_);
-            finish(false);
+            if (stage_ == Stage::resolving) finish(false);
         });
     }
 
 private:
     enum class Stage { idle, resolving, answering, finished };
-
-    // IPv4 first: it can be pinged and is the one most networks route.
-    static QHostAddress preferred_address(const QList<QHostAddress>& addresses) {
-        for (const QHostAddress& address : addresses)
-            if (address.protocol() == QAbstractSocket::IPv4Protocol) return address;
-        return addresses.first();
-    }
 
     void answer(const QHostAddress& address) {
         stage_ = Stage::answering;
@@ -131,7 +121,6 @@ private:
     Scheduler& scheduler_;
     std::function<void(bool)> done_;
     Stage stage_ = Stage::idle;
-    int lookup_id_ = -1;
     quint16 tcp_port_ = default_tcp_port;
     bool use_echo_ = true;
     int icmp_fd_ = -1;
