@@ -559,6 +559,10 @@ TEST(SpeechEngine, MemoryDoesNotGrowWithTheText) {
         });
         if (!growth) GTEST_SKIP() << "the kernel cannot reset the peak resident memory";
         EXPECT_GT(wav_size, 3 * bound);
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer keeps freed memory aside for a while, so there the
+        // resident figure rises with what was ever allocated, however briefly.
         EXPECT_LT(*growth, bound) << "the WAV has " << wav_size << " bytes";
+#endif
     }
 }
