@@ -216,13 +216,7 @@ QCoro::Task<> reload_once(MainWindow& window, WeatherSession& weather) {
         co_return;
     }
     // The bell editor added or deleted a bell while the worker read: it is read again.
-    if (state.bell_names.items() != bells_before) {
-        reading->bell_names = read_bell_names(state.base_dir);
-        const SystemTables& tables = reading->tables;
-        reading->bell_name_listing =
-            bell_name_listing(tables.timetable_times, tables.timetable_bells,
-                              tables.timetable_times.size(), reading->bell_names);
-    }
+    if (state.bell_names.items() != bells_before) read_bell_folder(*reading, state.base_dir);
     auto old_cells = std::make_shared<GridCells>(stop_timetable_and_clear_grid(window));
     initialise_system(window, weather, *reading);
     // What the reload replaced goes out of memory beside the GUI thread.

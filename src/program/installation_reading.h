@@ -33,3 +33,7 @@ struct InstallationReading {
 // Reads sys.mdb without waiting for a lock, and counts the copies running; while
 // sys.mdb is busy, nothing else. Safe on any thread.
 InstallationReading read_installation(const InstallationPlace& place);
+
+// The bell names of the installation in `base_dir`, and the listing built from
+// them and the timetable of `reading`.
+void read_bell_folder(InstallationReading& reading, const QString& base_dir);
