@@ -4,13 +4,15 @@
 #include "core/grid_delegate.h"
 #include "platform/windows_colour.h"
 
-#include <QFontMetrics>
-#include <algorithm>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
+
+#include <algorithm>
+#include <functional>
 
 // Marks the program's own writes, which must not look like the user's.
 class GridControl::SystemWrite {
@@ -319,15 +321,15 @@ int GridControl::view_width() const {
 }
 
 int GridControl::widest_to_show(int column, const QList<int>& rows) const {
-    // The view's own measure lays a text out in full, a hundred times the cost of
-    // its advance: only the texts whose advance comes near the widest are
-    // measured so. It differs from the advance by the cell's margins and a
-    // rounding; a text with its own font, a line break or a tab is laid out
-    // otherwise, and is always measured.
-    constexpr int rounding_pixels = 3;
-    const QFontMetrics metrics(font());
-    QList<std::pair<int, int>> estimated;  // row, advance
-    int widest_advance = 0;
+    // The view's own measure lays a text out in full, many times the cost of its
+    // advance. It differs from the advance by the cell's margins and a rounding,
+    // so only the texts whose advance comes near the widest are measured so, one
+    // of each advance. A text with a font of its own, a line break or a tab is
+    // laid out otherwise, and is always measured.
+    constexpr qreal rounding_pixels = 3;
+    const QFontMetricsF metrics(font());
+    QList<std::pair<qreal, int>> estimated;  // advance, row
+    qreal widest_advance = 0;
     int needed = 0;
     for (int row : rows) {
         const QTableWidgetItem* cell = item(row, column);
@@ -341,13 +343,17 @@ int GridControl::widest_to_show(int column, const QList<int>& rows) const {
             needed = qMax(needed, width_to_show(row, column));
             continue;
         }
-        const int advance = metrics.horizontalAdvance(shown);
+        const qreal advance = metrics.horizontalAdvance(shown);
         widest_advance = qMax(widest_advance, advance);
-        estimated.append({row, advance});
+        estimated.append({advance, row});
     }
-    for (const auto& [row, advance] : estimated) {
-        if (advance >= widest_advance - rounding_pixels)
-            needed = qMax(needed, width_to_show(row, column));
+    std::sort(estimated.begin(), estimated.end(), std::greater<>());
+    qreal measured_advance = -1;
+    for (const auto& [advance, row] : estimated) {
+        if (advance < widest_advance - rounding_pixels) break;
+        if (advance == measured_advance) continue;
+        measured_advance = advance;
+        needed = qMax(needed, width_to_show(row, column));
     }
     return needed;
 }

@@ -19,7 +19,11 @@ void apply_skin(int n) { apply_skin(n, skin_sheet(n)); }
 void apply_skin(int n, const QString& sheet) {
     if (sheet.isEmpty()) return;
     // The skins are drawn over Fusion so that they look the same on every desktop.
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    // Under a sheet the application's style is the sheet's own, which has no
+    // name: Fusion goes under the first sheet only, as setting a style again
+    // restyles every widget.
+    if (qApp->styleSheet().isEmpty() &&
+        QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStringLiteral("Fusion"));
     // Setting the sheet again would restyle every widget for nothing.
     if (qApp->styleSheet() == sheet) return;

@@ -291,6 +291,8 @@ TEST(GridControl, AFittedColumnIsAsWideAsTheViewMeasuresItsWidestText) {
         int own_font_row = -1;  // a data row drawn in a large font
     };
     const QString wide = QStringLiteral("WWWWWWWWWWW");
+    QStringList many_of_one_advance;
+    for (int i = 100; i < 300; ++i) many_of_one_advance << QStringLiteral("铃声%1").arg(i);
     const Case cases[] = {
         {"entries of one kind", QStringLiteral("铃音类型"),
          {QStringLiteral("上课铃"), QStringLiteral("上课铃+放音乐"), QStringLiteral("下课"),
@@ -303,6 +305,7 @@ TEST(GridControl, AFittedColumnIsAsWideAsTheViewMeasuresItsWidestText) {
         {"a short text in a large font", QStringLiteral("铃"), {wide, QStringLiteral("甲乙丙丁")}, 2},
         {"a header wider than every entry", QStringLiteral("铃音类型铃音类型铃音类型"),
          {QStringLiteral("甲"), QStringLiteral("乙")}},
+        {"many texts of one advance", QStringLiteral("铃"), many_of_one_advance},
     };
     constexpr int least = 10;
     for (const bool rows_found_beforehand : {false, true}) {
