@@ -41,7 +41,9 @@ QStringList read_bell_names(const QString& base_dir) {
     return names;
 }
 
-void load_bell_names(ProgramState& state) { state.bell_names.assign(read_bell_names(state.base_dir)); }
+void load_bell_names(ProgramState& state) {
+    state.bell_names.assign(read_bell_names(state.base_dir));
+}
 
 QString bell_file_path(const QString& base_dir, const QString& name) {
     // Bell names come from the timetable: none may lead out of the bell folder.

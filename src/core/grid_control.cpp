@@ -175,7 +175,8 @@ GridCells GridControl::reset_handing_back_cells() {
         // The header row's cells are few and hold fonts: they go here.
         for (int row = 1; row < rowCount(); ++row) {
             for (int column = 0; column < columnCount(); ++column) {
-                if (QTableWidgetItem* taken = takeItem(row, column)) cells.items_.emplace_back(taken);
+                if (QTableWidgetItem* taken = takeItem(row, column))
+                    cells.items_.emplace_back(taken);
             }
         }
     }

@@ -11,13 +11,13 @@
 #include "platform/callback_result.h"
 #include "platform/clock.h"
 #include "platform/database.h"
-#include "platform/mailbox.h"
 #include "platform/second_ticker.h"
 #include "platform/serial_port.h"
 #include "platform/text.h"
 #include "platform/visual_style.h"
 #include "platform/windows_colour.h"
 #include "program/installation_reading.h"
+#include "program/work_beside.h"
 #include "program/write_leftovers.h"
 #include "schedule/weekday_override.h"
 #include "sound/music_list_file.h"
@@ -32,9 +32,7 @@
 
 #include <qcorotask.h>
 
-#include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 #include <memory>
 
 namespace {
@@ -156,41 +154,17 @@ QCoro::Task<> start_up(MainWindow& window, WeatherSession& weather) {
 
 using BesideReading = std::shared_ptr<InstallationReading>;
 
-// One reading of the installation on a worker thread, answered on the GUI
-// thread through a mailbox, never when `context` is gone by then. It lives on
-// the GUI thread until it has answered, a child of the application, which waits
-// for its pool's workers as it ends: the worker always has somewhere to post.
-class ReadingBeside final : public QObject {
-public:
-    using Done = CallbackResult<BesideReading>::Done;
-
-    ReadingBeside(QObject* context, Done done)
-        : QObject(QCoreApplication::instance()), context_(context), done_(std::move(done)) {}
-
-    // The worker touches only `place`, the reading it makes, and the mailbox.
-    void start(InstallationPlace place) {
-        QThreadPool::globalInstance()->start([this, place = std::move(place)] {
-            auto reading = std::make_shared<InstallationReading>(read_installation(place));
-            answers_.post([this, reading = std::move(reading)] { answer(reading); });
-        });
-    }
-
-private:
-    void answer(const BesideReading& reading) {
-        deleteLater();
-        if (context_) done_(reading);
-    }
-
-    QPointer<QObject> context_;
-    Done done_;
-    Mailbox answers_{this};
-};
-
+// Reads the installation on a thread of its own; answered on the GUI thread,
+// never when `context` is gone by then.
 CallbackResult<BesideReading> read_beside(MainWindow& window, QObject* context) {
-    return CallbackResult<BesideReading>(
-        [place = installation_place(window), context](CallbackResult<BesideReading>::Done done) {
-            (new ReadingBeside(context, std::move(done)))->start(place);
-        });
+    return CallbackResult<BesideReading>([place = installation_place(window),
+                                          context](CallbackResult<BesideReading>::Done done) {
+        WorkBeside<BesideReading>::start(
+            [place] { return std::make_shared<InstallationReading>(read_installation(place)); },
+            [guard = QPointer<QObject>(context), done = std::move(done)](BesideReading reading) {
+                if (guard) done(std::move(reading));
+            });
+    });
 }
 
 // One reload: the installation read beside the GUI thread, trying again while
@@ -220,7 +194,8 @@ QCoro::Task<> reload_once(MainWindow& window, WeatherSession& weather) {
     auto old_cells = std::make_shared<GridCells>(stop_timetable_and_clear_grid(window));
     initialise_system(window, weather, *reading);
     // What the reload replaced goes out of memory beside the GUI thread.
-    QThreadPool::globalInstance()->start([replaced = std::move(reading), old_cells] {});
+    WorkBeside<bool>::start([replaced = std::move(reading), old_cells] { return true; },
+                            [](bool) {});
 }
 
 // Reloads one at a time, at most one started a second, until none is asked for.

@@ -8,8 +8,9 @@
 void read_bell_folder(InstallationReading& reading, const QString& base_dir) {
     reading.bell_names = read_bell_names(base_dir);
     const SystemTables& tables = reading.tables;
-    reading.bell_name_listing = bell_name_listing(tables.timetable_times, tables.timetable_bells,
-                                                  tables.timetable_times.size(), reading.bell_names);
+    reading.bell_name_listing =
+        bell_name_listing(tables.timetable_times, tables.timetable_bells,
+                          tables.timetable_times.size(), reading.bell_names);
 }
 
 InstallationReading read_installation(const InstallationPlace& place) {

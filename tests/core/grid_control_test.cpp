@@ -212,42 +212,42 @@ TEST(GridControl, ColumnWritesReadAsCellWritesAndReachTheViews) {
         return out;
     };
     for (const bool made_beforehand : {false, true}) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (made_beforehand ? ", cells" : ", texts"));
-        Grid by_cells;
-        for (int i = 0; i < c.texts.size(); ++i)
-            by_cells.grid.set_text(c.first_row + i, c.column, c.texts[i]);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (made_beforehand ? ", cells" : ", texts"));
+            Grid by_cells;
+            for (int i = 0; i < c.texts.size(); ++i)
+                by_cells.grid.set_text(c.first_row + i, c.column, c.texts[i]);
 
-        Grid fixture;
-        GridControl& grid = fixture.grid;
-        Recorder recorder(grid);
-        QList<std::pair<int, int>> changed;
-        QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
-                         [&changed, &c](const QModelIndex& from, const QModelIndex& to) {
-                             if (from.column() <= c.column && to.column() >= c.column)
-                                 changed.append({from.row(), to.row()});
-                         });
-        if (made_beforehand) {
-            grid.set_column_cells(c.first_row, c.column, GridCells::text_cells(c.texts));
-        } else {
-            grid.set_column_texts(c.first_row, c.column, c.texts);
-        }
+            Grid fixture;
+            GridControl& grid = fixture.grid;
+            Recorder recorder(grid);
+            QList<std::pair<int, int>> changed;
+            QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
+                             [&changed, &c](const QModelIndex& from, const QModelIndex& to) {
+                                 if (from.column() <= c.column && to.column() >= c.column)
+                                     changed.append({from.row(), to.row()});
+                             });
+            if (made_beforehand) {
+                grid.set_column_cells(c.first_row, c.column, GridCells::text_cells(c.texts));
+            } else {
+                grid.set_column_texts(c.first_row, c.column, c.texts);
+            }
 
-        EXPECT_EQ(contents(grid), contents(by_cells.grid));
-        EXPECT_EQ(shapes(grid), shapes(by_cells.grid));
-        EXPECT_EQ(recorder.events, QStringList());
-        int lowest = grid.row_count(), highest = -1;
-        for (const auto& [from, to] : changed) {
-            lowest = qMin(lowest, from);
-            highest = qMax(highest, to);
+            EXPECT_EQ(contents(grid), contents(by_cells.grid));
+            EXPECT_EQ(shapes(grid), shapes(by_cells.grid));
+            EXPECT_EQ(recorder.events, QStringList());
+            int lowest = grid.row_count(), highest = -1;
+            for (const auto& [from, to] : changed) {
+                lowest = qMin(lowest, from);
+                highest = qMax(highest, to);
+            }
+            if (c.changed_from < 0) {
+                EXPECT_TRUE(changed.isEmpty());
+            } else {
+                EXPECT_EQ(lowest, c.changed_from);
+                EXPECT_EQ(highest, c.changed_to);
+            }
         }
-        if (c.changed_from < 0) {
-            EXPECT_TRUE(changed.isEmpty());
-        } else {
-            EXPECT_EQ(lowest, c.changed_from);
-            EXPECT_EQ(highest, c.changed_to);
-        }
-    }
     }
 }
 

@@ -684,7 +684,8 @@ TEST(Initialisation, AReloadFillsTheGridAsAStartDoes) {
                               "WWWWWWWWWWWWWW", "iiiiiiiiiiiiiiiiiiiiiiiiiiiii", "语音朗读"};
     QString script = QString::fromUtf8(tables);
     for (int i = 0; i < 200; ++i) {
-        script += QStringLiteral("INSERT INTO 铃声 VALUES('%1','%2','是','是','是','是','是','否','否');")
+        script += QStringLiteral(
+                      "INSERT INTO 铃声 VALUES('%1','%2','是','是','是','是','是','否','否');")
                       .arg(QTime(6, 0).addSecs((i * 37 % 200) * 60).toString("HH:mm:ss"),
                            entries[i % entries.size()]);
     }
@@ -702,9 +703,12 @@ TEST(Initialisation, AReloadFillsTheGridAsAStartDoes) {
 
     const auto shown = [](const Program& program) {
         const GridControl& grid = *program.window.ui.高级表格1;
-        QStringList out{QStringLiteral("widths %1 %2").arg(grid.column_width(0)).arg(grid.column_width(1))};
+        QStringList out{
+            QStringLiteral("widths %1 %2").arg(grid.column_width(0)).arg(grid.column_width(1))};
         for (int row = 0; row < grid.row_count(); ++row) {
-            out << QStringLiteral("%1|%2|%3").arg(grid.text(row, 0), grid.text(row, 1)).arg(grid.background(row, 0));
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(grid.text(row, 0), grid.text(row, 1))
+                       .arg(grid.background(row, 0));
         }
         return out;
     };
