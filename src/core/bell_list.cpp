@@ -1,6 +1,7 @@
 #include "core/bell_list.h"
 
 #include "core/program_state.h"
+#include "core/text_array.h"
 #include "platform/directory_search.h"
 
 namespace {
@@ -31,12 +32,17 @@ QString music_list_file_name(const QString& base_dir, const QString& name) {
     return music_list_file_on_disk(base_dir, name + QStringLiteral(".emp"));
 }
 
-void load_bell_names(ProgramState& state) {
-    state.bell_names.clear();
+QStringList read_bell_names(const QString& base_dir) {
+    QStringList names;
     for (const QString& file_name :
-         search_files(state.base_dir + QStringLiteral("/铃声"), QStringLiteral(".mp3")))
-        state.bell_names.append(file_name.section(u'.', 0, 0));
-    for (const QString& word : special_words) state.bell_names.append(word);
+         search_files(base_dir + QStringLiteral("/铃声"), QStringLiteral(".mp3")))
+        names.append(file_name.section(u'.', 0, 0));
+    for (const QString& word : special_words) names.append(word);
+    return names;
+}
+
+void load_bell_names(ProgramState& state) {
+    state.bell_names.assign(read_bell_names(state.base_dir));
 }
 
 QString bell_file_path(const QString& base_dir, const QString& name) {
@@ -47,16 +53,22 @@ QString bell_file_path(const QString& base_dir, const QString& name) {
     return folder + u'/' + file_name_on_disk(folder, name, QStringLiteral(".mp3"));
 }
 
-void compose_bell_name_listing(ProgramState& state) {
+QString bell_name_listing(const TextArray& times, const TextArray& bells, int rows,
+                          const QStringList& bell_names) {
     QString listing = QStringLiteral("\r\n");
-    for (int row = 1; row <= state.timetable_row_count; ++row) {
-        listing += QStringLiteral("    ") + state.timetable_times.at(row) + QStringLiteral("——") +
-                   state.timetable_bells.at(row) + QStringLiteral("\r\n");
+    for (int row = 1; row <= rows; ++row) {
+        listing += QStringLiteral("    ") + times.at(row) + QStringLiteral("——") + bells.at(row) +
+                   QStringLiteral("\r\n");
     }
     listing += listing_heading;
-    for (const QString& name : state.bell_names.items())
-        listing += u'《' + name + u'》';
-    state.bell_name_listing = listing;
+    for (const QString& name : bell_names) listing += u'《' + name + u'》';
+    return listing;
+}
+
+void compose_bell_name_listing(ProgramState& state) {
+    state.bell_name_listing =
+        bell_name_listing(state.timetable_times, state.timetable_bells, state.timetable_row_count,
+                          state.bell_names.items());
 }
 
 QString speech_file_path(const QString& base_dir) {

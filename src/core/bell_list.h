@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class TextArray;
 struct ProgramState;
 
 // The program's own file name, counted by the single-instance guard.
@@ -22,6 +24,9 @@ QString music_list_file_name(const QString& base_dir, const QString& name);
 // then the four special words; and bell_name_listing built from them, after a
 // listing of the timetable rows.
 void load_bell_names(ProgramState& state);
+// What load_bell_names puts in bell_names, for the installation in `base_dir`;
+// safe on any thread.
+QStringList read_bell_names(const QString& base_dir);
 
 // The bell file <base_dir>/铃声/<name>.mp3; when there is none, the file of that
 // name whose extension differs only in letter case (bells copied from Windows).
@@ -31,3 +36,7 @@ QString bell_file_path(const QString& base_dir, const QString& name);
 // The speech file <base_dir>/铃声/语音.wav: saved by the speech window, rung as "语音朗读".
 QString speech_file_path(const QString& base_dir);
 void compose_bell_name_listing(ProgramState& state);
+// What compose_bell_name_listing makes of rows 1..rows and these bell names;
+// safe on any thread.
+QString bell_name_listing(const TextArray& times, const TextArray& bells, int rows,
+                          const QStringList& bell_names);

@@ -140,6 +140,9 @@ void read_timetable(Database& connection, SystemTables& tables) {
         for (int w = 1; w <= 7; ++w) tables.timetable_days.set(w, m, rows.field(day_fields[w - 1]));
     }
     tables.timetable_index.rebuild(tables.timetable_times);
+    tables.bell_cells = GridCells::text_cells(tables.timetable_bells.items());
+    tables.time_cells = GridCells::text_cells(tables.timetable_times.items());
+    tables.bell_rows_to_measure = tables.bell_cells.rows_of_distinct_texts(1);
 }
 
 }  // namespace
@@ -194,9 +197,9 @@ void apply_timetable(MainWindow& window, SystemTables& tables) {
     grid.set_text(0, 0, QStringLiteral("铃音类型"));
     grid.set_text(0, 1, QStringLiteral("播放时间"));
     grid.set_column_width(1, 60);
-    grid.set_column_texts(1, 0, state.timetable_bells.items());
-    grid.set_column_texts(1, 1, state.timetable_times.items());
+    grid.set_column_cells(1, 0, std::move(tables.bell_cells));
+    grid.set_column_cells(1, 1, std::move(tables.time_cells));
     // A combined entry such as 下课铃+放音乐 is read whole, as far as the grid shows.
-    grid.fit_column_to_texts(0, 80);
+    grid.fit_column_to_rows(0, 80, QList<int>{0} + tables.bell_rows_to_measure);
     state.timetable_row_count = n;
 }

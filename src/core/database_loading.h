@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/grid_control.h"
 #include "core/text_array.h"
 #include "core/timetable_index.h"
 #include "platform/database.h"
@@ -36,12 +37,15 @@ struct SystemTables {
     TextArray timetable_times, timetable_bells;
     TextArray2D timetable_days;
     TimetableIndex timetable_index;
+    // The main grid's bell and time columns, and the bell rows its width is fitted to.
+    GridCells bell_cells, time_cells;
+    QList<int> bell_rows_to_measure;
 };
 
 // Reads the tables of the database at `path` without waiting for a lock; safe
 // on any thread. Table 系统任务 comes in its own order, 铃声 sorted by 时间; a
 // table that cannot be read comes empty. Each text that a grid shows is cut as
-// a grid cell holds it (capped_cell_text).
+// a grid cell holds it (capped_cell_text), and the main grid's cells are made.
 SystemTables read_system_tables(const QString& path, const QString& password);
 
 // Table 系统任务 into the five task arrays.

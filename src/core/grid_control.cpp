@@ -4,11 +4,15 @@
 #include "core/grid_delegate.h"
 #include "platform/windows_colour.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
+
+#include <algorithm>
+#include <functional>
 
 // Marks the program's own writes, which must not look like the user's.
 class GridControl::SystemWrite {
@@ -21,6 +25,32 @@ public:
 private:
     GridControl& grid_;
 };
+
+GridCells::~GridCells() = default;
+
+GridCells GridCells::text_cells(const QList<QString>& texts) {
+    GridCells cells;
+    cells.items_.reserve(texts.size());
+    for (const QString& text : texts) {
+        // As shape_cell leaves a text column's data cell.
+        auto item = std::make_unique<QTableWidgetItem>(capped_cell_text(text));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        cells.items_.push_back(std::move(item));
+    }
+    return cells;
+}
+
+QList<int> GridCells::rows_of_distinct_texts(int first_row) const {
+    QList<int> rows;
+    QSet<QString> seen;
+    for (int i = 0; i < size(); ++i) {
+        const QString text = items_[i] ? items_[i]->text() : QString();
+        if (seen.contains(text)) continue;
+        seen.insert(text);
+        rows.append(first_row + i);
+    }
+    return rows;
+}
 
 GridControl::GridControl(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->hide();
@@ -135,6 +165,25 @@ void GridControl::reset() {
     setRowCount(0);
 }
 
+GridCells GridControl::reset_handing_back_cells() {
+    GridCells cells;
+    {
+        const SystemWrite guard(*this);
+        // The rows go just after: the views hear of that instead.
+        const QSignalBlocker quiet(model());
+        cells.items_.reserve(static_cast<size_t>(qMax(rowCount() - 1, 0)) * columnCount());
+        // The header row's cells are few and hold fonts: they go here.
+        for (int row = 1; row < rowCount(); ++row) {
+            for (int column = 0; column < columnCount(); ++column) {
+                if (QTableWidgetItem* taken = takeItem(row, column))
+                    cells.items_.emplace_back(taken);
+            }
+        }
+    }
+    reset();
+    return cells;
+}
+
 void GridControl::set_text(int row, int column, const QString& text) {
     if (!contains(row, column)) return;
     const SystemWrite guard(*this);
@@ -153,6 +202,25 @@ void GridControl::set_column_texts(int first_row, int column, const QList<QStrin
         for (int row = first; row <= last; ++row) {
             const QString held = capped_cell_text(texts[row - first_row]);
             cell(row, column, held)->setText(held);
+        }
+    }
+    Q_EMIT model()->dataChanged(model()->index(first, column), model()->index(last, column));
+}
+
+void GridControl::set_column_cells(int first_row, int column, GridCells cells) {
+    const int first = qMax(first_row, 0);
+    const int last = qMin(first_row + cells.size(), rowCount()) - 1;
+    if (last < first || column < 0 || column >= columnCount()) return;
+    const SystemWrite guard(*this);
+    {
+        const QSignalBlocker quiet(model());
+        // The cells come shaped as a text column's data cells.
+        const bool shaped = column_kind(column) == ColumnKind::text;
+        for (int row = first; row <= last; ++row) {
+            QTableWidgetItem* made = cells.items_[row - first_row].release();
+            if (row == 0 || !shaped) shape_cell(made, row, column);
+            if (row == 0) colour_header_cell(made);
+            setItem(row, column, made);
         }
     }
     Q_EMIT model()->dataChanged(model()->index(first, column), model()->index(last, column));
@@ -253,19 +321,63 @@ int GridControl::view_width() const {
     return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
 }
 
+int GridControl::widest_to_show(int column, const QList<int>& rows) const {
+    // The view's own measure lays a text out in full, many times the cost of its
+    // advance. It differs from the advance by the cell's margins and a rounding,
+    // so only the texts whose advance comes near the widest are measured so, one
+    // of each advance. A text with a font of its own, a line break or a tab is
+    // laid out otherwise, and is always measured.
+    constexpr qreal rounding_pixels = 3;
+    const QFontMetricsF metrics(font());
+    QList<std::pair<qreal, int>> estimated;  // advance, row
+    qreal widest_advance = 0;
+    int needed = 0;
+    for (int row : rows) {
+        const QTableWidgetItem* cell = item(row, column);
+        const QString shown = cell ? cell->text() : QString();
+        const bool plain = row > 0 && !(cell && cell->data(Qt::FontRole).isValid()) &&
+                           std::none_of(shown.cbegin(), shown.cend(), [](QChar c) {
+                               return c.unicode() < 0x20 || c == QChar::LineSeparator ||
+                                      c == QChar::ParagraphSeparator;
+                           });
+        if (!plain) {
+            needed = qMax(needed, width_to_show(row, column));
+            continue;
+        }
+        const qreal advance = metrics.horizontalAdvance(shown);
+        widest_advance = qMax(widest_advance, advance);
+        estimated.append({advance, row});
+    }
+    std::sort(estimated.begin(), estimated.end(), std::greater<>());
+    qreal measured_advance = -1;
+    for (const auto& [advance, row] : estimated) {
+        if (advance < widest_advance - rounding_pixels) break;
+        if (advance == measured_advance) continue;
+        measured_advance = advance;
+        needed = qMax(needed, width_to_show(row, column));
+    }
+    return needed;
+}
+
 void GridControl::fit_column_to_texts(int column, int least) {
     if (column < 0 || column >= columnCount()) return;
-    ensurePolished();
-    const int least_pixels = qRound(qMax(least, 0) * pixels_per_width_unit);
-    int needed = least_pixels;
     // A timetable repeats a few entries over many rows: each text is measured once.
+    QList<int> rows;
     QSet<QString> measured;
     for (int row = 0; row < rowCount(); ++row) {
         const QString shown = text(row, column);
         if (row > 0 && measured.contains(shown)) continue;
         measured.insert(shown);
-        needed = qMax(needed, width_to_show(row, column));
+        rows.append(row);
     }
+    fit_column_to_rows(column, least, rows);
+}
+
+void GridControl::fit_column_to_rows(int column, int least, const QList<int>& rows) {
+    if (column < 0 || column >= columnCount()) return;
+    ensurePolished();
+    const int least_pixels = qRound(qMax(least, 0) * pixels_per_width_unit);
+    const int needed = qMax(least_pixels, widest_to_show(column, rows));
     int room = view_width();
     for (int other = 0; other < columnCount(); ++other) {
         if (other != column) room -= columnWidth(other);

@@ -7,7 +7,32 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include <memory>
+#include <vector>
+
 class FrozenHeaderRow;
+
+// Cells made ready away from the grid, on any thread, and put into a grid in
+// one sweep; or the cells a grid let go of, to be freed elsewhere. Handed from
+// thread to thread whole, never shared.
+class GridCells {
+public:
+    GridCells() = default;
+    GridCells(GridCells&&) noexcept = default;
+    GridCells& operator=(GridCells&&) noexcept = default;
+    ~GridCells();
+
+    // A text cell per text, as a text column's data rows hold it (capped_cell_text).
+    static GridCells text_cells(const QList<QString>& texts);
+
+    int size() const { return static_cast<int>(items_.size()); }
+    // first_row + i for the first cell of each text, the cells being rows first_row on.
+    QList<int> rows_of_distinct_texts(int first_row) const;
+
+private:
+    friend class GridControl;
+    std::vector<std::unique_ptr<QTableWidgetItem>> items_;
+};
 
 // The advanced grid control of the windows. Row 0 is the header row: ordinary text
 // cells that count in the row count; a click on it is a header click and never
@@ -35,12 +60,17 @@ public:
     void set_column_count(int columns);
     // Every row and cell cleared; the columns keep their kinds and widths.
     void reset();
+    // reset(), the data rows' cells handed back rather than freed: freeing a
+    // whole timetable's cells is more work than filling the grid again.
+    GridCells reset_handing_back_cells();
 
     // Holds the text as capped_cell_text cuts it.
     void set_text(int row, int column, const QString& text);
     // set_text of texts[i] into (first_row + i, column), as far as the grid
     // reaches, with the view told once: a whole timetable fills in one sweep.
     void set_column_texts(int first_row, int column, const QList<QString>& texts);
+    // set_column_texts with cells made beforehand: cells[i] into (first_row + i, column).
+    void set_column_cells(int first_row, int column, GridCells cells);
     QString text(int row, int column) const;
     void set_checked(int row, int column, bool ticked);
     bool checked(int row, int column) const;
@@ -72,6 +102,9 @@ public:
     // units, and never so far that the columns outgrow the view beside a
     // vertical scroll bar: past that the column takes what room is left.
     void fit_column_to_texts(int column, int least);
+    // fit_column_to_texts where `rows` hold every text of the column that needs
+    // measuring (found beforehand, as GridCells::rows_of_distinct_texts does).
+    void fit_column_to_rows(int column, int least, const QList<int>& rows);
 
     QColor header_background() const { return header_background_; }
     void set_header_background(const QColor& colour);
@@ -124,6 +157,8 @@ private:
     bool contains(int row, int column) const;
     // The pixels a column needs to show the cell's text whole, as the view measures it.
     int width_to_show(int row, int column) const;
+    // The widest width_to_show of `rows` in `column`.
+    int widest_to_show(int column, const QList<int>& rows) const;
     // The width the columns have while a vertical scroll bar shows.
     int view_width() const;
     // The cell's item, created on demand (holding `text`) with the flags its row and

@@ -9,16 +9,25 @@
 #include "core/skin_table.h"
 #include "platform/text.h"
 
-void apply_skin(int n) {
+QString skin_sheet(int n) {
     const std::optional<SkinColours> skin = built_in_skin(n);
-    if (!skin) return;
+    return skin ? skin_style_sheet(*skin) : QString();
+}
+
+void apply_skin(int n) { apply_skin(n, skin_sheet(n)); }
+
+void apply_skin(int n, const QString& sheet) {
+    if (sheet.isEmpty()) return;
     // The skins are drawn over Fusion so that they look the same on every desktop.
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    // Under a sheet the application's style is the sheet's own, which has no
+    // name: Fusion goes under the first sheet only, as setting a style again
+    // restyles every widget.
+    if (qApp->styleSheet().isEmpty() &&
+        QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStringLiteral("Fusion"));
     // Setting the sheet again would restyle every widget for nothing.
-    const QString sheet = skin_style_sheet(*skin);
     if (qApp->styleSheet() == sheet) return;
-    QApplication::setPalette(skin_palette(*skin));
+    QApplication::setPalette(skin_palette(*built_in_skin(n)));
     qApp->setStyleSheet(sheet);
 }
 

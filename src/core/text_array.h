@@ -12,6 +12,7 @@ public:
     // Grows with "" or shrinks to n elements.
     void resize(int n) { items_.resize(n < 0 ? 0 : n); }
     void clear() { items_.clear(); }
+    void assign(QList<QString> items) { items_ = std::move(items); }
     void append(const QString& value) { items_.append(value); }
     void insert(int index, const QString& value) {
         if (index >= 1 && index <= size() + 1) items_.insert(index - 1, value);

@@ -16,6 +16,8 @@
 #include "platform/text.h"
 #include "platform/visual_style.h"
 #include "platform/windows_colour.h"
+#include "program/installation_reading.h"
+#include "program/work_beside.h"
 #include "program/write_leftovers.h"
 #include "schedule/weekday_override.h"
 #include "sound/music_list_file.h"
@@ -30,9 +32,7 @@
 
 #include <qcorotask.h>
 
-#include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 #include <memory>
 
 namespace {
@@ -61,8 +61,9 @@ void apply_order_buttons(MainWindow& window, MusicOrder order) {
     }
 }
 
-// Keys 2 to 18 of week.ini, each applied before the next is read.
-void apply_settings(MainWindow& window) {
+// Keys 2 to 18 of week.ini, each applied before the next is read. The skin's
+// sheet comes with `reading` when the key has not changed since.
+void apply_settings(MainWindow& window, const InstallationReading& reading) {
     ProgramState& state = window.state();
     auto read = [&state](const SettingKey& key) { return read_setting(state.base_dir, key); };
     window.port()->set_baud_rate(text::to_integer(read(week_keys::baud_rate)));
@@ -72,7 +73,8 @@ void apply_settings(MainWindow& window) {
     state.relay_query_code = read(week_keys::query_code);
     state.relay_on_reply = read(week_keys::on_reply);
     state.relay_off_reply = read(week_keys::off_reply);
-    apply_skin(text::to_integer(read(week_keys::skin)));
+    const int skin = text::to_integer(read(week_keys::skin));
+    apply_skin(skin, skin == reading.skin ? reading.skin_sheet : skin_sheet(skin));
     window.ui.透明标签3->setText(read(week_keys::title));
     window.set_remote_password(read(week_keys::password));
     state.random_play = music_order_from_word(read(week_keys::random));
@@ -105,92 +107,95 @@ void apply_timetable_state(MainWindow& window) {
     }
 }
 
-// The reload's own steps before the initialisation.
-void stop_timetable_and_clear_grid(MainWindow& window) {
+// The reload's own steps before the initialisation. The grid's old cells are
+// handed back, to be freed beside the GUI thread.
+GridCells stop_timetable_and_clear_grid(MainWindow& window) {
     window.时钟1->stop();
     GridControl* grid = window.ui.高级表格1;
-    grid->reset();
+    GridCells old_cells = grid->reset_handing_back_cells();
     grid->set_row_count(1);  // the header row
     grid->set_text(0, 0, QStringLiteral("播放类型"));
     grid->set_text(0, 1, QStringLiteral("时间"));
+    return old_cells;
 }
 
-QString system_database_password(MainWindow& window) {
-    return window.services().install.database_password;
+// A text that shares no data with the GUI thread's own.
+QString own_copy(const QString& text) { return QString(text.constData(), text.size()); }
+
+InstallationPlace installation_place(MainWindow& window) {
+    return {own_copy(window.state().base_dir),
+            own_copy(window.services().install.database_password),
+            window.services().count_processes};
 }
 
-// Reads sys.mdb for the start-up, trying again while another program holds it
-// locked. The waits hang on the weather session, which goes before the window.
-QCoro::Task<SystemTables> read_when_readable(MainWindow& window, WeatherSession& weather) {
+// Reads the installation for the start-up, trying again while another program
+// holds sys.mdb locked. The waits hang on the weather session, which goes
+// before the window.
+QCoro::Task<InstallationReading> read_when_readable(MainWindow& window, WeatherSession& weather) {
     prepare_system_database(window);
-    const QString path = system_database_path(window);
-    SystemTables tables = read_system_tables(path, system_database_password(window));
-    window.state().waiting_for_database = tables.opening == DatabaseOpening::busy;
-    for (int waited = 0; tables.opening == DatabaseOpening::busy && waited < database_wait_ms;
+    InstallationReading reading = read_installation(installation_place(window));
+    window.state().waiting_for_database = reading.tables.opening == DatabaseOpening::busy;
+    for (int waited = 0;
+         reading.tables.opening == DatabaseOpening::busy && waited < database_wait_ms;
          waited += database_retry_ms) {
         co_await window.services().scheduler.delay(database_retry_ms, &weather);
-        tables = read_system_tables(path, system_database_password(window));
+        reading = read_installation(installation_place(window));
     }
     window.state().waiting_for_database = false;
-    co_return tables;
+    co_return reading;
 }
 
 QCoro::Task<> start_up(MainWindow& window, WeatherSession& weather) {
-    SystemTables tables = co_await read_when_readable(window, weather);
-    initialise_system(window, weather, tables);
+    InstallationReading reading = co_await read_when_readable(window, weather);
+    initialise_system(window, weather, reading);
     // Only once the single-copy check has passed: another copy may be writing.
     if (!window.services().program_exit.ending()) remove_write_leftovers(window.state());
 }
 
-// Reads sys.mdb on a worker thread; answered on the GUI thread, never when
-// `context` is gone by then.
-CallbackResult<std::shared_ptr<SystemTables>> read_beside(const QString& path,
-                                                          const QString& password,
-                                                          QObject* context) {
-    return CallbackResult<std::shared_ptr<SystemTables>>(
-        [=](CallbackResult<std::shared_ptr<SystemTables>>::Done done) {
-            // The answer goes through the application, which outlives the worker;
-            // the guard is looked at on the GUI thread only.
-            QPointer<QObject> guard(context);
-            QThreadPool::globalInstance()->start(
-                [=, guard = std::move(guard), done = std::move(done)]() mutable {
-                    auto tables =
-                        std::make_shared<SystemTables>(read_system_tables(path, password));
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [guard = std::move(guard), done = std::move(done), tables] {
-                            if (guard) done(tables);
-                        },
-                        Qt::QueuedConnection);
-                });
-        });
+using BesideReading = std::shared_ptr<InstallationReading>;
+
+// Reads the installation on a thread of its own; answered on the GUI thread,
+// never when `context` is gone by then.
+CallbackResult<BesideReading> read_beside(MainWindow& window, QObject* context) {
+    return CallbackResult<BesideReading>([place = installation_place(window),
+                                          context](CallbackResult<BesideReading>::Done done) {
+        WorkBeside<BesideReading>::start(
+            [place] { return std::make_shared<InstallationReading>(read_installation(place)); },
+            [guard = QPointer<QObject>(context), done = std::move(done)](BesideReading reading) {
+                if (guard) done(std::move(reading));
+            });
+    });
 }
 
-// One reload: sys.mdb read beside the GUI thread, trying again while another
-// program holds it locked, then swapped in. A reload asked for before a read
-// begins is this one.
+// One reload: the installation read beside the GUI thread, trying again while
+// another program holds sys.mdb locked, then swapped in. A reload asked for
+// before a read begins is this one.
 QCoro::Task<> reload_once(MainWindow& window, WeatherSession& weather) {
     ProgramState& state = window.state();
     prepare_system_database(window);
-    const QString path = system_database_path(window);
-    std::shared_ptr<SystemTables> tables;
+    BesideReading reading;
+    QList<QString> bells_before;
     for (int waited = 0;; waited += database_retry_ms) {
         state.reload_asked = false;
         state.reading_for_reload = true;
-        tables = co_await read_beside(path, system_database_password(window), &weather);
+        bells_before = state.bell_names.items();
+        reading = co_await read_beside(window, &weather);
         state.reading_for_reload = false;
-        if (tables->opening != DatabaseOpening::busy || waited >= database_wait_ms) break;
+        if (reading->tables.opening != DatabaseOpening::busy || waited >= database_wait_ms) break;
         co_await window.services().scheduler.delay(database_retry_ms, &weather);
     }
     // Nothing is changed yet: the timetable it had goes on.
-    if (tables->opening == DatabaseOpening::busy) {
+    if (reading->tables.opening == DatabaseOpening::busy) {
         window.services().message_boxes.warning(&window, kept_timetable_message);
         co_return;
     }
-    stop_timetable_and_clear_grid(window);
-    initialise_system(window, weather, *tables);
+    // The bell editor added or deleted a bell while the worker read: it is read again.
+    if (state.bell_names.items() != bells_before) read_bell_folder(*reading, state.base_dir);
+    auto old_cells = std::make_shared<GridCells>(stop_timetable_and_clear_grid(window));
+    initialise_system(window, weather, *reading);
     // What the reload replaced goes out of memory beside the GUI thread.
-    QThreadPool::globalInstance()->start([replaced = std::move(tables)] {});
+    WorkBeside<bool>::start([replaced = std::move(reading), old_cells] { return true; },
+                            [](bool) {});
 }
 
 // Reloads one at a time, at most one started a second, until none is asked for.
@@ -222,7 +227,7 @@ void main_window_created(MainWindow& window, WeatherSession& weather) {
     start_up(window, weather);
 }
 
-void initialise_system(MainWindow& window, WeatherSession& weather, SystemTables& tables) {
+void initialise_system(MainWindow& window, WeatherSession& weather, InstallationReading& reading) {
     ProgramState& state = window.state();
     ProgramExit& program_exit = window.services().program_exit;
 
@@ -232,23 +237,23 @@ void initialise_system(MainWindow& window, WeatherSession& weather, SystemTables
     load_music_list_catalogue(state);
     load_music_list(window);
 
-    if (window.services().count_processes(program_file_name) >= 2) {
+    if (reading.copies_running >= 2) {
         program_exit.end(0);
         return;
     }
     show_timetable_weekday(window);
-    apply_settings(window);
+    apply_settings(window, reading);
     window.port()->set_port_number(state.relay_port);
     compose_weather_url(window);
 
-    apply_system_tasks(window, tables);
-    apply_radio_stations(window, tables);
+    apply_system_tasks(window, reading.tables);
+    apply_radio_stations(window, reading.tables);
     window.ui.播放按钮->hide();
     window.ui.暂停按钮->show();
-    load_bell_names(state);
-    apply_timetable(window, tables);
+    state.bell_names.assign(std::move(reading.bell_names));
+    apply_timetable(window, reading.tables);
     if (program_exit.ending()) return;
-    compose_bell_name_listing(state);
+    state.bell_name_listing = std::move(reading.bell_name_listing);
 
     send_relay_query(window);
     state.player_controls = window.player();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database_loading.h"
+#include "program/installation_reading.h"
 
 class MainWindow;
 class WeatherSession;
@@ -21,13 +22,14 @@ constexpr int reload_interval_ms = 1000;
 void main_window_created(MainWindow& window, WeatherSession& weather);
 
 // Brings the whole configuration into the program state and onto the main
-// window, the tables from `tables`, read for the load. It may end the program
-// (a second copy, an unusable timetable); then no later step runs.
-void initialise_system(MainWindow& window, WeatherSession& weather, SystemTables& tables);
+// window: week.ini and the music lists as they are now, the rest from
+// `reading`, read for the load. It may end the program (a second copy, an
+// unusable timetable); then no later step runs.
+void initialise_system(MainWindow& window, WeatherSession& weather, InstallationReading& reading);
 
-// Reads sys.mdb on a worker thread, once it can be read; then, on the GUI
-// thread, stops the timetable timer, clears the main grid and initialises again
-// from what was read. The old timetable rings on meanwhile. Still locked after
-// the wait, nothing is reloaded: the timetable goes on as it was, and a message
-// says so.
+// Reads sys.mdb, the process list and the bell folder on a worker thread, once
+// sys.mdb can be read; then, on the GUI thread, stops the timetable timer,
+// clears the main grid and initialises again from what was read. The old
+// timetable rings on meanwhile. Still locked after the wait, nothing is
+// reloaded: the timetable goes on as it was, and a message says so.
 void reload_system(MainWindow& window, WeatherSession& weather);

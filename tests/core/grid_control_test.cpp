@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using Kind = GridControl::ColumnKind;
@@ -171,8 +173,9 @@ TEST(GridControl, ProgramWritesRaiseNoUserEvents) {
     EXPECT_EQ(recorder.events, QStringList());
 }
 
-// A column written in one sweep reads as the same set_text calls would leave it,
-// and the views hear of the rows written, though not cell by cell.
+// A column written in one sweep, from texts or from cells made beforehand, reads
+// and is shaped as the same set_text calls would leave it, and the views hear of
+// the rows written, though not cell by cell.
 TEST(GridControl, ColumnWritesReadAsCellWritesAndReachTheViews) {
     const QString outsized(max_cell_length + 5, u'x');
     struct Case {
@@ -190,36 +193,148 @@ TEST(GridControl, ColumnWritesReadAsCellWritesAndReachTheViews) {
         {"a column outside", 1, 5, {QStringLiteral("甲")}, -1, -1},
         {"a row before the first", -1, 0, {QStringLiteral("甲"), QStringLiteral("乙")}, 0, 0},
         {"a row past the last", 4, 0, {QStringLiteral("甲")}, -1, -1},
+        {"a drop-down column", 1, 1, {QStringLiteral("甲")}, 1, 1},
+        {"a check-box column", 2, 2, {QStringLiteral("甲")}, 2, 2},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Grid by_cells;
-        for (int i = 0; i < c.texts.size(); ++i)
-            by_cells.grid.set_text(c.first_row + i, c.column, c.texts[i]);
-
-        Grid fixture;
-        GridControl& grid = fixture.grid;
-        Recorder recorder(grid);
-        QList<std::pair<int, int>> changed;
-        QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
-                         [&changed, &c](const QModelIndex& from, const QModelIndex& to) {
-                             if (from.column() <= c.column && to.column() >= c.column)
-                                 changed.append({from.row(), to.row()});
-                         });
-        grid.set_column_texts(c.first_row, c.column, c.texts);
-
-        EXPECT_EQ(contents(grid), contents(by_cells.grid));
-        EXPECT_EQ(recorder.events, QStringList());
-        int lowest = grid.row_count(), highest = -1;
-        for (const auto& [from, to] : changed) {
-            lowest = qMin(lowest, from);
-            highest = qMax(highest, to);
+    // Flags, tick and font of every cell.
+    const auto shapes = [](const GridControl& grid) {
+        QStringList out;
+        for (int r = 0; r < grid.row_count(); ++r) {
+            for (int c = 0; c < grid.column_count(); ++c) {
+                const QTableWidgetItem* cell = grid.item(r, c);
+                out << (cell ? QStringLiteral("%1 %2 %3")
+                                   .arg(int(cell->flags()))
+                                   .arg(cell->data(Qt::CheckStateRole).toString())
+                                   .arg(cell->font().bold())
+                             : QString());
+            }
         }
-        if (c.changed_from < 0) {
-            EXPECT_TRUE(changed.isEmpty());
-        } else {
-            EXPECT_EQ(lowest, c.changed_from);
-            EXPECT_EQ(highest, c.changed_to);
+        return out;
+    };
+    for (const bool made_beforehand : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (made_beforehand ? ", cells" : ", texts"));
+            Grid by_cells;
+            for (int i = 0; i < c.texts.size(); ++i)
+                by_cells.grid.set_text(c.first_row + i, c.column, c.texts[i]);
+
+            Grid fixture;
+            GridControl& grid = fixture.grid;
+            Recorder recorder(grid);
+            QList<std::pair<int, int>> changed;
+            QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
+                             [&changed, &c](const QModelIndex& from, const QModelIndex& to) {
+                                 if (from.column() <= c.column && to.column() >= c.column)
+                                     changed.append({from.row(), to.row()});
+                             });
+            if (made_beforehand) {
+                grid.set_column_cells(c.first_row, c.column, GridCells::text_cells(c.texts));
+            } else {
+                grid.set_column_texts(c.first_row, c.column, c.texts);
+            }
+
+            EXPECT_EQ(contents(grid), contents(by_cells.grid));
+            EXPECT_EQ(shapes(grid), shapes(by_cells.grid));
+            EXPECT_EQ(recorder.events, QStringList());
+            int lowest = grid.row_count(), highest = -1;
+            for (const auto& [from, to] : changed) {
+                lowest = qMin(lowest, from);
+                highest = qMax(highest, to);
+            }
+            if (c.changed_from < 0) {
+                EXPECT_TRUE(changed.isEmpty());
+            } else {
+                EXPECT_EQ(lowest, c.changed_from);
+                EXPECT_EQ(highest, c.changed_to);
+            }
+        }
+    }
+}
+
+// A reset can hand the data rows' cells back rather than free them, so that a
+// large grid's cells go on another thread: the grid is then as reset() leaves
+// it, and the views hear that the rows went.
+TEST(GridControl, AResetCanHandTheDataCellsBack) {
+    Grid by_reset;
+    by_reset.grid.reset();
+
+    Grid fixture;
+    GridControl& grid = fixture.grid;
+    int removed = 0;
+    QObject::connect(grid.model(), &QAbstractItemModel::rowsRemoved,
+                     [&removed](const QModelIndex&, int first, int last) {
+                         removed += last - first + 1;
+                     });
+    GridCells cells = grid.reset_handing_back_cells();
+    EXPECT_EQ(contents(grid), contents(by_reset.grid));
+    EXPECT_EQ(removed, 4);
+    // Rows 1 to 3 hold a text, a drop-down text and two ticks; the date column was never filled.
+    EXPECT_EQ(cells.size(), 3 * 4);
+    std::thread([freed = std::move(cells)] {}).join();
+
+    // Filled again, it reads as a grid filled for the first time.
+    grid.set_row_count(2);
+    grid.set_column_cells(1, 0, GridCells::text_cells({QStringLiteral("甲")}));
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("甲"));
+    EXPECT_FALSE(grid.checked(1, 2));
+}
+
+// A fitted column is as wide as the view measures its widest text, whichever way
+// the texts came and however their advances compare: text over two lines needs
+// its longest line only, a tab its stop, a cell with a font of its own that
+// font, and the bold header row its bold face.
+TEST(GridControl, AFittedColumnIsAsWideAsTheViewMeasuresItsWidestText) {
+    struct Case {
+        const char* what;
+        QString header;
+        QStringList texts;
+        int own_font_row = -1;  // a data row drawn in a large font
+    };
+    const QString wide = QStringLiteral("WWWWWWWWWWW");
+    QStringList many_of_one_advance;
+    for (int i = 100; i < 300; ++i) many_of_one_advance << QStringLiteral("铃声%1").arg(i);
+    const Case cases[] = {
+        {"entries of one kind", QStringLiteral("铃音类型"),
+         {QStringLiteral("上课铃"), QStringLiteral("上课铃+放音乐"), QStringLiteral("下课"),
+          QStringLiteral("上课铃")}},
+        {"two lines longer in advance than a longer line", QStringLiteral("铃"),
+         {QStringLiteral("WWWWWWWW\nWWWWWWWW"), wide, QStringLiteral("WWWWWWWW\r\nWWWWWWWW")}},
+        {"narrow letters beside wide ones", QStringLiteral("铃"),
+         {QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiii"), wide, QStringLiteral("铃铃铃铃铃铃铃铃")}},
+        {"tabs", QStringLiteral("铃"), {QStringLiteral("a\t\t\tb"), QStringLiteral("abcdefgh")}},
+        {"a short text in a large font", QStringLiteral("铃"), {wide, QStringLiteral("甲乙丙丁")}, 2},
+        {"a header wider than every entry", QStringLiteral("铃音类型铃音类型铃音类型"),
+         {QStringLiteral("甲"), QStringLiteral("乙")}},
+        {"many texts of one advance", QStringLiteral("铃"), many_of_one_advance},
+    };
+    constexpr int least = 10;
+    for (const bool rows_found_beforehand : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (rows_found_beforehand ? ", rows" : ", texts"));
+            GridControl grid;
+            grid.resize(3000, 300);
+            grid.set_column_count(2);
+            grid.set_row_count(static_cast<int>(c.texts.size()) + 1);
+            grid.set_text(0, 0, c.header);
+            GridCells cells = GridCells::text_cells(c.texts);
+            const QList<int> rows = QList<int>{0} + cells.rows_of_distinct_texts(1);
+            grid.set_column_cells(1, 0, std::move(cells));
+            if (c.own_font_row > 0) {
+                QFont large = grid.font();
+                large.setPointSize(large.pointSize() * 4);
+                grid.item(c.own_font_row, 0)->setFont(large);
+            }
+            if (rows_found_beforehand) {
+                grid.fit_column_to_rows(0, least, rows);
+            } else {
+                grid.fit_column_to_texts(0, least);
+            }
+            // Not shown: the view measures every row.
+            const QAbstractItemView& view = grid;
+            ASSERT_FALSE(grid.isVisible());
+            EXPECT_EQ(grid.columnWidth(0),
+                      qMax(view.sizeHintForColumn(0),
+                           qRound(least * GridControl::pixels_per_width_unit)));
         }
     }
 }

@@ -161,6 +161,32 @@ TEST_F(SkinTest, NumbersNamingNoSkinKeepTheLook) {
     }
 }
 
+// Counts the style changes a widget is told of.
+class StyleChanges : public QObject {
+public:
+    explicit StyleChanges(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++count;
+        return false;
+    }
+};
+
+// Every reload attaches the skin of week.ini again: the skin in force stays as
+// it is, and no window is restyled for it.
+TEST_F(SkinTest, TheSkinInForceAttachedAgainRestylesNothing) {
+    apply_skin(5);
+    StyleChanges changes(w.window.ui.高级表格1);
+    apply_skin(5);
+    apply_skin(5, skin_sheet(5));
+    EXPECT_EQ(changes.count, 0);
+    apply_skin(6);
+    EXPECT_GT(changes.count, 0);
+    EXPECT_EQ(qApp->styleSheet(), skin_sheet(6));
+}
+
 TEST_F(SkinTest, LampsKeepTheirOwnColours) {
     w.window.ui.打铃状态->set_colour(windows_colour::green);
     w.window.ui.电路1->set_colour(windows_colour::black);

@@ -11,11 +11,17 @@
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTemporaryFile>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/grid_control.h"
 #include "core/rewrite_table.h"
+#include "core/skin.h"
 #include "editor/timetable_editor_window.h"
 #include "core/lamp.h"
 #include "core/main_window.h"
@@ -582,6 +588,137 @@ TEST(Initialisation, ReloadReadsTheFilesAgainAndLeavesPlaybackAlone) {
     EXPECT_EQ(state.weekday_override, 3);
     EXPECT_EQ(program.port->sent.size(), 4);
     EXPECT_TRUE(program.window.时钟2->is_active());
+}
+
+// Holds a reload's reading on its worker, at the process count that ends it,
+// until let go: what a test changes meanwhile changes while the worker reads.
+struct HeldReading {
+    explicit HeldReading(Program& program) {
+        program.services.count_processes = [this](const QString&) {
+            std::unique_lock lock(mutex);
+            reader = std::this_thread::get_id();
+            reading = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return let_go; });
+            return 1;
+        };
+    }
+    bool wait_until_reading() {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [this] { return reading; });
+    }
+    void let_go_now() {
+        {
+            const std::lock_guard lock(mutex);
+            let_go = true;
+        }
+        changed.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reading = false;
+    bool let_go = false;
+    std::thread::id reader;
+};
+
+// A reload reads beside the GUI thread, which goes on meanwhile: week.ini and
+// the music list are taken as they are when the reading is swapped in, and a
+// skin or a bell that changed while the worker read is not undone.
+TEST(Initialisation, WhatChangesWhileAReloadReadsIsTakenAsItIsThen) {
+    struct Case {
+        const char* what;
+        std::function<void(Program&)> change;
+        std::function<void(Program&)> check;
+    };
+    const Case cases[] = {
+        {"the skin",
+         [](Program& program) { program.set_setting("skin", "7"); },
+         [](Program&) { EXPECT_EQ(qApp->styleSheet(), skin_sheet(7)); }},
+        {"a bell added in the bell editor",
+         [](Program& program) {
+             program.dir.write("铃声/眼保健操.mp3", "");
+             program.state->bell_names.insert(3, "眼保健操");
+         },
+         [](Program& program) {
+             EXPECT_EQ(program.state->bell_names.items(),
+                       QStringList({"上课", "下课", "眼保健操"}) + special_words);
+             EXPECT_TRUE(program.state->bell_name_listing.endsWith(
+                 "《上课》《下课》《眼保健操》《天气预报》《放音乐》《语音朗读》《播电台》"));
+         }},
+        {"the title",
+         [](Program& program) { program.set_setting("标题", "第二中学"); },
+         [](Program& program) { EXPECT_EQ(program.window.ui.透明标签3->text(), "第二中学"); }},
+        {"the music list's track",
+         [](Program& program) {
+             program.dir.write("晨读.emp", text::to_gbk("00001\r\nD:\\音乐\\一.mp3\r\n"));
+         },
+         [](Program& program) { EXPECT_EQ(program.state->track_index, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Program program;
+        ASSERT_NO_FATAL_FAILURE(program.write_school());
+        program.start();
+        ASSERT_FALSE(program.ended());
+
+        HeldReading held(program);
+        reload_system(program.window, program.weather);
+        const bool reading = held.wait_until_reading();
+        if (reading) c.change(program);
+        held.let_go_now();
+        ASSERT_TRUE(reading) << "the reading did not start beside the GUI thread";
+        program.settle();
+        EXPECT_NE(held.reader, std::this_thread::get_id());
+        ASSERT_FALSE(program.ended());
+        EXPECT_EQ(program.state->timetable_row_count, 3);
+        c.check(program);
+    }
+}
+
+// A reload shows the timetable in the main grid as a start with the same files
+// does: the same texts in the same rows, the bell column as wide as the view
+// measures its widest entry.
+TEST(Initialisation, AReloadFillsTheGridAsAStartDoes) {
+    const QStringList entries{"上课", "下课", "上课+放音乐", "下课+播电台+天气预报", "眼保健操",
+                              "WWWWWWWWWWWWWW", "iiiiiiiiiiiiiiiiiiiiiiiiiiiii", "语音朗读"};
+    QString script = QString::fromUtf8(tables);
+    for (int i = 0; i < 200; ++i) {
+        script += QStringLiteral(
+                      "INSERT INTO 铃声 VALUES('%1','%2','是','是','是','是','是','否','否');")
+                      .arg(QTime(6, 0).addSecs((i * 37 % 200) * 60).toString("HH:mm:ss"),
+                           entries[i % entries.size()]);
+    }
+    Program started;
+    ASSERT_NO_FATAL_FAILURE(started.write_school());
+    ASSERT_NO_FATAL_FAILURE(started.write_database(script));
+    started.start();
+    Program reloaded;
+    ASSERT_NO_FATAL_FAILURE(reloaded.write_school());
+    reloaded.start();
+    ASSERT_NO_FATAL_FAILURE(reloaded.write_database(script));
+    reloaded.reload();
+    ASSERT_FALSE(started.ended());
+    ASSERT_FALSE(reloaded.ended());
+
+    const auto shown = [](const Program& program) {
+        const GridControl& grid = *program.window.ui.高级表格1;
+        QStringList out{
+            QStringLiteral("widths %1 %2").arg(grid.column_width(0)).arg(grid.column_width(1))};
+        for (int row = 0; row < grid.row_count(); ++row) {
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(grid.text(row, 0), grid.text(row, 1))
+                       .arg(grid.background(row, 0));
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(reloaded).size(), 202);
+    EXPECT_EQ(shown(reloaded), shown(started));
+    const GridControl& grid = *reloaded.window.ui.高级表格1;
+    ASSERT_FALSE(grid.isVisible());  // the view measures every row
+    const QAbstractItemView& view = grid;
+    EXPECT_EQ(grid.columnWidth(0),
+              qMax(view.sizeHintForColumn(0), qRound(80 * GridControl::pixels_per_width_unit)));
 }
 
 // Layers below the start-up code ask for a reload through the window; the
