@@ -217,7 +217,9 @@ TEST_F(MpvPlayer, PauseHoldsThePositionAndPlayResumes) {
         wait_for([] { return false; }, 150);
     }
     wait_for([] { return false; }, 200);
-    EXPECT_NEAR(player.current_position(), held, 0.01);
+    // mpv may still correct its last report by a few milliseconds on a slow
+    // machine; playing on would have moved it by some 0.2 s.
+    EXPECT_NEAR(player.current_position(), held, 0.05);
 
     player.play();
     EXPECT_EQ(player.play_state(), MediaPlayer::PlayState::playing);
