@@ -34,7 +34,7 @@ void BellEditorWindow::add_bell() {
     // Both letter cases: the files are found as on a file system that ignores case.
     const QString chosen =
         dialogs_.open(this, {state_.base_dir + QStringLiteral("/音乐"),
-                             QStringLiteral("MP3文件 (*.MP3 *.mp3)"), {}});
+                             QStringLiteral("MP3文件 (*.MP3 *.mp3)"), {}, {}});
     if (chosen.isEmpty()) return;
     const QString name = bell_files::bell_name_of(chosen);
     // A file name that begins with "." names no bell.

@@ -9,7 +9,7 @@
 namespace {
 // Both letter cases: the files are found as on a file system that ignores case.
 const FileDialogRequest backup_file{QString(), QStringLiteral("作息表文件 (*.ZXB *.zxb)"),
-                                    QStringLiteral("ZXB")};
+                                    QStringLiteral("ZXB"), QString()};
 }  // namespace
 
 void back_up_timetable(QWidget* parent, FileDialogs& dialogs, const GridControl& grid) {

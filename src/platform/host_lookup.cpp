@@ -3,7 +3,7 @@
 #include <QHostInfo>
 #include <QPointer>
 
-#include "platform/worker_result.h"
+#include "platform/work_beside.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QString preferred_address(const QString& name) {
 
 void look_up_host(const QString& name, QObject* context,
                   std::function<void(const QHostAddress& address)> done) {
-    run_on_worker(
+    WorkBeside<QString>::start(
         [name] { return preferred_address(name); },
         [context = QPointer<QObject>(context), done = std::move(done)](const QString& address) {
             if (context) done(address.isEmpty() ? QHostAddress() : QHostAddress(address));

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/callback_result.h"
-#include "platform/worker_result.h"
+#include "platform/work_beside.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ QCoro::Task<QString> probe_media_duration(QString address) {
     // the process's, so it is set here rather than on the worker.
     std::setlocale(LC_NUMERIC, "C");
     CallbackResult<QString> duration([&](CallbackResult<QString>::Done done) {
-        run_on_worker([address] { return read_duration(address); }, std::move(done));
+        WorkBeside<QString>::start([address] { return read_duration(address); }, std::move(done));
     });
     co_return co_await duration;
 }

@@ -17,7 +17,7 @@
 #include "platform/visual_style.h"
 #include "platform/windows_colour.h"
 #include "program/installation_reading.h"
-#include "program/work_beside.h"
+#include "platform/work_beside.h"
 #include "program/write_leftovers.h"
 #include "schedule/weekday_override.h"
 #include "sound/music_list_file.h"

@@ -72,7 +72,7 @@ void SpeechWindow::stop_speech() {
 
 void SpeechWindow::load_speech_text() {
     const FileDialogRequest request{QString(), file_dialog_filter(QStringLiteral("文本文件|*.txt")),
-                                    QString()};
+                                    QString(), QString()};
     const QString path = main_.services().file_dialogs.open(this, request);
     if (path.isEmpty()) return;
     QFile file(path);

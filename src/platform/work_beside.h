@@ -9,10 +9,11 @@
 #include <thread>
 
 // Runs `work` on a thread of its own, then `answer` with what it made on the
-// GUI thread, through a mailbox. The thread touches only `work` and its result;
-// `answer` stays on the GUI thread. Lives on the GUI thread, a child of the
-// application, until it has answered; going, it waits for its thread, as the
-// application's end does: the thread always has somewhere to post.
+// GUI thread, through a mailbox, so that a thread checker sees the hand-over.
+// The thread touches only `work` and its result; `answer` stays on the GUI
+// thread. Lives on the GUI thread, a child of the application, until it has
+// answered; going, it waits for its thread, as the application's end does: the
+// thread always has somewhere to post.
 template <typename T>
 class WorkBeside final : public QObject {
 public:
