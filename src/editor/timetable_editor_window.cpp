@@ -11,7 +11,6 @@
 #include "editor/weekday_select_all.h"
 #include "platform/windows_colour.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 
 using namespace timetable_grid;
@@ -155,34 +154,11 @@ QCoro::Task<> TimetableEditorWindow::save_and_close() {
         state_.timetable_days.clear();
         state_.timetable_row_count = 0;
     }
-    main_.reload();
-    saved_ = true;
-    // Stored at once, the close under way ends with it.
-    if (!in_close_event_) close();
+    closing_.stored();
 }
 
 void TimetableEditorWindow::closeEvent(QCloseEvent* event) {
-    if (saved_) {
-        event->accept();
-        return;
-    }
-    // While the multi-bell chooser is open or a save waits, the editor takes no
-    // input, its closing included.
-    event->ignore();
-    if (!isEnabled()) return;
-    if (state_.timetable_modified != 1) {
-        event->accept();
-        return;
-    }
-    if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
-        in_close_event_ = true;
-        save_and_close();
-        in_close_event_ = false;
-        if (saved_) event->accept();
-        return;
-    }
-    main_.reload();
-    event->accept();
+    closing_.close_event(event, state_.timetable_modified == 1, [this] { save_and_close(); });
 }
 
 void TimetableEditorWindow::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,8 @@
 
 #include "ui_timetable_editor_window.h"
 
+#include "core/close_after_save.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -49,8 +51,7 @@ private:
     MainWindow& main_;
     ProgramState& state_;
     QPointer<MultiBellWindow> chooser_;
-    bool saved_ = false;           // the closing's save is done: close
-    bool in_close_event_ = false;  // a save started by closeEvent runs
+    CloseAfterSave closing_{*this, main_};
 };
 
 // 异形框1 "编辑查看": opens a new editor over the main window.

@@ -1,6 +1,5 @@
 #include "schedule/system_tasks_window.h"
 
-#include <QCloseEvent>
 #include <algorithm>
 
 #include "core/main_window.h"
@@ -94,33 +93,11 @@ QCoro::Task<> SystemTasksWindow::save_and_close() {
                                  &state_.task_times, &state_.task_items})
             tasks->clear();
     }
-    main_.reload();
-    saved_ = true;
-    // Stored at once, the close under way ends with it.
-    if (!in_close_event_) close();
+    closing_.stored();
 }
 
 void SystemTasksWindow::closeEvent(QCloseEvent* event) {
-    if (saved_) {
-        event->accept();
-        return;
-    }
-    // While a save waits the window takes no input, its closing included.
-    event->ignore();
-    if (!isEnabled()) return;
-    if (state_.tasks_modified != 1) {
-        event->accept();
-        return;
-    }
-    if (main_.services().message_boxes.ok_cancel(this, QStringLiteral("是否确定修改!!!"))) {
-        in_close_event_ = true;
-        save_and_close();
-        in_close_event_ = false;
-        if (saved_) event->accept();
-        return;
-    }
-    main_.reload();
-    event->accept();
+    closing_.close_event(event, state_.tasks_modified == 1, [this] { save_and_close(); });
 }
 
 void wire_system_tasks_window(MainWindow& main) {

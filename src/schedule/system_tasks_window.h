@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/close_after_save.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -41,8 +43,7 @@ private:
     MainWindow& main_;
     ProgramState& state_;
     int marked_row_ = -1;
-    bool saved_ = false;           // the closing's save is done: close
-    bool in_close_event_ = false;  // a save started by closeEvent runs
+    CloseAfterSave closing_{*this, main_};
 };
 
 // 按钮3 "系统任务" and the menu item 系统任务 of the main window open the window.
