@@ -296,22 +296,48 @@ std::vector<double> confirm_repeatedly(quint16 port, Clock::time_point until, QS
     return waits_ms;
 }
 
+// The relay's on codes during a flood from `start` to `end`: how late each went
+// out after its second, and the whole seconds inside the flood without one.
+struct OnCodeLateness {
+    OnCodeLateness(Clock::time_point flood_start, Clock::time_point flood_end)
+        : start(flood_start), end(flood_end) {}
+
+    Clock::time_point start;
+    Clock::time_point end;
+    std::vector<double> lateness_ms;
+    std::set<qint64> seconds_with_on_code;
+
+    void note(const QString& code, const QDateTime& handled_second) {
+        const auto now = Clock::now();
+        if (code != QStringLiteral("on") || now < start || now > end) return;
+        const qint64 due_ms = handled_second.toMSecsSinceEpoch();
+        seconds_with_on_code.insert(due_ms / 1000);
+        const auto now_ms = std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
+        lateness_ms.push_back(now_ms - static_cast<double>(due_ms));
+    }
+
+    void report(benchmark::State& bench) const {
+        const auto whole_seconds = [](Clock::time_point moment) {
+            return std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
+        };
+        long missed = 0;
+        for (qint64 s = whole_seconds(start) + 1; s < whole_seconds(end); ++s)
+            missed += !seconds_with_on_code.contains(s);
+        bench.counters["on_late_p50_ms"] = quantile(lateness_ms, 0.5);
+        bench.counters["on_late_p99_ms"] = quantile(lateness_ms, 0.99);
+        bench.counters["on_late_max_ms"] = largest(lateness_ms);
+        bench.counters["seconds_missed"] = static_cast<double>(missed);
+    }
+};
+
 void relay_lateness_under_password_flood(benchmark::State& bench) {
     for (auto _ : bench) {
-        std::vector<double> lateness_ms;
-        std::set<qint64> seconds_with_on_code;
         RingingSession* ringing = nullptr;
         const auto flood_start = Clock::now() + std::chrono::seconds(1);
         const auto flood_end = flood_start + flood_length;
-        RingingProgram program([&](const QString& code) {
-            const auto now = Clock::now();
-            if (code != QStringLiteral("on") || now < flood_start || now > flood_end) return;
-            const qint64 due_ms = ringing->handled_second.toMSecsSinceEpoch();
-            seconds_with_on_code.insert(due_ms / 1000);
-            const auto now_ms =
-                std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
-            lateness_ms.push_back(now_ms - static_cast<double>(due_ms));
-        });
+        OnCodeLateness on_codes(flood_start, flood_end);
+        RingingProgram program(
+            [&](const QString& code) { on_codes.note(code, ringing->handled_second); });
         ringing = &program.ringing;
         const quint16 port = program.remote.ports().command;
 
@@ -334,20 +360,9 @@ void relay_lateness_under_password_flood(benchmark::State& bench) {
         program.run_until(done);
         confirming.join();
 
-        // Every whole second inside the flood should have had its on code.
-        const auto whole_seconds = [](Clock::time_point moment) {
-            return std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
-        };
-        long missed = 0;
-        for (qint64 s = whole_seconds(flood_start) + 1; s < whole_seconds(flood_end); ++s)
-            missed += !seconds_with_on_code.contains(s);
-
         if (!failure.isEmpty()) bench.SkipWithError(failure.toStdString().c_str());
-        bench.counters["on_late_p50_ms"] = quantile(lateness_ms, 0.5);
-        bench.counters["on_late_p99_ms"] = quantile(lateness_ms, 0.99);
-        bench.counters["on_late_max_ms"] = largest(lateness_ms);
-        bench.counters["on_codes"] = static_cast<double>(lateness_ms.size());
-        bench.counters["seconds_missed"] = static_cast<double>(missed);
+        on_codes.report(bench);
+        bench.counters["on_codes"] = static_cast<double>(on_codes.lateness_ms.size());
         bench.counters["checks_answered"] = static_cast<double>(flood.answers);
         bench.counters["flood_closed"] = static_cast<double>(flood.closed);
         bench.counters["yes_p50_ms"] = quantile(confirm_ms, 0.5);
@@ -506,20 +521,12 @@ void confirm_from_fresh_addresses(quint16 port, Clock::time_point until,
 void ringing_under_flood(benchmark::State& bench, const FloodKind& kind) {
     raise_descriptor_limit();
     for (auto _ : bench) {
-        std::vector<double> lateness_ms;
-        std::set<qint64> seconds_with_on_code;
         RingingSession* ringing = nullptr;
         const auto flood_start = Clock::now() + std::chrono::seconds(1);
         const auto flood_end = flood_start + flood_length_each;
-        RingingProgram program([&](const QString& code) {
-            const auto now = Clock::now();
-            if (code != QStringLiteral("on") || now < flood_start || now > flood_end) return;
-            const qint64 due_ms = ringing->handled_second.toMSecsSinceEpoch();
-            seconds_with_on_code.insert(due_ms / 1000);
-            const auto now_ms =
-                std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
-            lateness_ms.push_back(now_ms - static_cast<double>(due_ms));
-        });
+        OnCodeLateness on_codes(flood_start, flood_end);
+        RingingProgram program(
+            [&](const QString& code) { on_codes.note(code, ringing->handled_second); });
         ringing = &program.ringing;
         const Ports ports{program.remote.ports().sound, program.remote.ports().file,
                           program.remote.ports().command, program.remote.ports().speech_text,
@@ -556,18 +563,9 @@ void ringing_under_flood(benchmark::State& bench, const FloodKind& kind) {
         program.run_until(done);
         measuring.join();
 
-        const auto whole_seconds = [](Clock::time_point moment) {
-            return std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
-        };
-        long missed = 0;
-        for (qint64 s = whole_seconds(flood_start) + 1; s < whole_seconds(flood_end); ++s)
-            missed += !seconds_with_on_code.contains(s);
         const double seconds = std::chrono::duration<double>(flood_length_each).count();
 
-        bench.counters["on_late_p50_ms"] = quantile(lateness_ms, 0.5);
-        bench.counters["on_late_p99_ms"] = quantile(lateness_ms, 0.99);
-        bench.counters["on_late_max_ms"] = largest(lateness_ms);
-        bench.counters["seconds_missed"] = static_cast<double>(missed);
+        on_codes.report(bench);
         bench.counters["yes_p50_ms"] = quantile(confirm_ms, 0.5);
         bench.counters["yes_p99_ms"] = quantile(confirm_ms, 0.99);
         bench.counters["yes_never"] = static_cast<double>(unanswered);
