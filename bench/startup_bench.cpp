@@ -91,6 +91,15 @@ struct Installation {
     QString error;
 };
 
+// The installation's password; the weather at `nowhere`, so that nothing waits for the
+// network; a warning noted in `warned` instead of shown.
+void open_installation_offline(PlatformServices& services, const QString& nowhere, bool& warned) {
+    services.install.database_password = password;
+    services.install.weather_host = nowhere;
+    services.install.weather_probe_host = nowhere;
+    services.message_boxes.warning = [&warned](QWidget*, const QString&) { warned = true; };
+}
+
 void main_window_created_large(benchmark::State& bench) {
     Installation installation;
     if (!installation.ok) {
@@ -105,11 +114,8 @@ void main_window_created_large(benchmark::State& bench) {
         SimulatedScheduler scheduler{clock};
         std::unique_ptr<ProgramState> state = create_globals(nullptr);
         PlatformServices services{clock, scheduler};
-        services.install.database_password = password;
-        services.install.weather_host = nowhere;
-        services.install.weather_probe_host = nowhere;
         bool warned = false;
-        services.message_boxes.warning = [&warned](QWidget*, const QString&) { warned = true; };
+        open_installation_offline(services, nowhere, warned);
         MainWindow window(*state, services);
         WeatherSession weather(window);
         window.set_player(std::make_unique<ScriptedMediaPlayer>());
@@ -147,11 +153,8 @@ void reload_longest_gui_hold_10000_rows(benchmark::State& bench) {
     QtScheduler scheduler;
     std::unique_ptr<ProgramState> state = create_globals(nullptr);
     PlatformServices services{clock, scheduler};
-    services.install.database_password = password;
-    services.install.weather_host = nowhere;
-    services.install.weather_probe_host = nowhere;
     bool warned = false;
-    services.message_boxes.warning = [&warned](QWidget*, const QString&) { warned = true; };
+    open_installation_offline(services, nowhere, warned);
     MainWindow window(*state, services);
     WeatherSession weather(window);
     window.set_player(std::make_unique<ScriptedMediaPlayer>());
