@@ -191,22 +191,6 @@ void GridControl::set_text(int row, int column, const QString& text) {
     cell(row, column, held)->setText(held);
 }
 
-void GridControl::set_column_texts(int first_row, int column, const QList<QString>& texts) {
-    const int first = qMax(first_row, 0);
-    const int last = qMin(first_row + static_cast<int>(texts.size()), rowCount()) - 1;
-    if (last < first || column < 0 || column >= columnCount()) return;
-    const SystemWrite guard(*this);
-    {
-        // One change per cell would cost the views far more than the writes.
-        const QSignalBlocker quiet(model());
-        for (int row = first; row <= last; ++row) {
-            const QString held = capped_cell_text(texts[row - first_row]);
-            cell(row, column, held)->setText(held);
-        }
-    }
-    Q_EMIT model()->dataChanged(model()->index(first, column), model()->index(last, column));
-}
-
 void GridControl::set_column_cells(int first_row, int column, GridCells cells) {
     const int first = qMax(first_row, 0);
     const int last = qMin(first_row + cells.size(), rowCount()) - 1;
@@ -357,20 +341,6 @@ int GridControl::widest_to_show(int column, const QList<int>& rows) const {
         needed = qMax(needed, width_to_show(row, column));
     }
     return needed;
-}
-
-void GridControl::fit_column_to_texts(int column, int least) {
-    if (column < 0 || column >= columnCount()) return;
-    // A timetable repeats a few entries over many rows: each text is measured once.
-    QList<int> rows;
-    QSet<QString> measured;
-    for (int row = 0; row < rowCount(); ++row) {
-        const QString shown = text(row, column);
-        if (row > 0 && measured.contains(shown)) continue;
-        measured.insert(shown);
-        rows.append(row);
-    }
-    fit_column_to_rows(column, least, rows);
 }
 
 void GridControl::fit_column_to_rows(int column, int least, const QList<int>& rows) {

@@ -66,10 +66,9 @@ public:
 
     // Holds the text as capped_cell_text cuts it.
     void set_text(int row, int column, const QString& text);
-    // set_text of texts[i] into (first_row + i, column), as far as the grid
-    // reaches, with the view told once: a whole timetable fills in one sweep.
-    void set_column_texts(int first_row, int column, const QList<QString>& texts);
-    // set_column_texts with cells made beforehand: cells[i] into (first_row + i, column).
+    // cells[i], made beforehand, into (first_row + i, column), as far as the
+    // grid reaches, read as set_text would leave them, with the view told once:
+    // a whole timetable fills in one sweep.
     void set_column_cells(int first_row, int column, GridCells cells);
     QString text(int row, int column) const;
     void set_checked(int row, int column, bool ticked);
@@ -101,9 +100,8 @@ public:
     // Widens `column` so that its widest text shows whole, never below `least`
     // units, and never so far that the columns outgrow the view beside a
     // vertical scroll bar: past that the column takes what room is left.
-    void fit_column_to_texts(int column, int least);
-    // fit_column_to_texts where `rows` hold every text of the column that needs
-    // measuring (found beforehand, as GridCells::rows_of_distinct_texts does).
+    // `rows` hold every text of the column that needs measuring (found
+    // beforehand, as GridCells::rows_of_distinct_texts does).
     void fit_column_to_rows(int column, int least, const QList<int>& rows);
 
     QColor header_background() const { return header_background_; }

@@ -211,42 +211,36 @@ TEST(GridControl, ColumnWritesReadAsCellWritesAndReachTheViews) {
         }
         return out;
     };
-    for (const bool made_beforehand : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (made_beforehand ? ", cells" : ", texts"));
-            Grid by_cells;
-            for (int i = 0; i < c.texts.size(); ++i)
-                by_cells.grid.set_text(c.first_row + i, c.column, c.texts[i]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grid by_cells;
+        for (int i = 0; i < c.texts.size(); ++i)
+            by_cells.grid.set_text(c.first_row + i, c.column, c.texts[i]);
 
-            Grid fixture;
-            GridControl& grid = fixture.grid;
-            Recorder recorder(grid);
-            QList<std::pair<int, int>> changed;
-            QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
-                             [&changed, &c](const QModelIndex& from, const QModelIndex& to) {
-                                 if (from.column() <= c.column && to.column() >= c.column)
-                                     changed.append({from.row(), to.row()});
-                             });
-            if (made_beforehand) {
-                grid.set_column_cells(c.first_row, c.column, GridCells::text_cells(c.texts));
-            } else {
-                grid.set_column_texts(c.first_row, c.column, c.texts);
-            }
+        Grid fixture;
+        GridControl& grid = fixture.grid;
+        Recorder recorder(grid);
+        QList<std::pair<int, int>> changed;
+        QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
+                         [&changed, &c](const QModelIndex& from, const QModelIndex& to) {
+                             if (from.column() <= c.column && to.column() >= c.column)
+                                 changed.append({from.row(), to.row()});
+                         });
+        grid.set_column_cells(c.first_row, c.column, GridCells::text_cells(c.texts));
 
-            EXPECT_EQ(contents(grid), contents(by_cells.grid));
-            EXPECT_EQ(shapes(grid), shapes(by_cells.grid));
-            EXPECT_EQ(recorder.events, QStringList());
-            int lowest = grid.row_count(), highest = -1;
-            for (const auto& [from, to] : changed) {
-                lowest = qMin(lowest, from);
-                highest = qMax(highest, to);
-            }
-            if (c.changed_from < 0) {
-                EXPECT_TRUE(changed.isEmpty());
-            } else {
-                EXPECT_EQ(lowest, c.changed_from);
-                EXPECT_EQ(highest, c.changed_to);
-            }
+        EXPECT_EQ(contents(grid), contents(by_cells.grid));
+        EXPECT_EQ(shapes(grid), shapes(by_cells.grid));
+        EXPECT_EQ(recorder.events, QStringList());
+        int lowest = grid.row_count(), highest = -1;
+        for (const auto& [from, to] : changed) {
+            lowest = qMin(lowest, from);
+            highest = qMax(highest, to);
+        }
+        if (c.changed_from < 0) {
+            EXPECT_TRUE(changed.isEmpty());
+        } else {
+            EXPECT_EQ(lowest, c.changed_from);
+            EXPECT_EQ(highest, c.changed_to);
         }
     }
 }
@@ -308,34 +302,28 @@ TEST(GridControl, AFittedColumnIsAsWideAsTheViewMeasuresItsWidestText) {
         {"many texts of one advance", QStringLiteral("铃"), many_of_one_advance},
     };
     constexpr int least = 10;
-    for (const bool rows_found_beforehand : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (rows_found_beforehand ? ", rows" : ", texts"));
-            GridControl grid;
-            grid.resize(3000, 300);
-            grid.set_column_count(2);
-            grid.set_row_count(static_cast<int>(c.texts.size()) + 1);
-            grid.set_text(0, 0, c.header);
-            GridCells cells = GridCells::text_cells(c.texts);
-            const QList<int> rows = QList<int>{0} + cells.rows_of_distinct_texts(1);
-            grid.set_column_cells(1, 0, std::move(cells));
-            if (c.own_font_row > 0) {
-                QFont large = grid.font();
-                large.setPointSize(large.pointSize() * 4);
-                grid.item(c.own_font_row, 0)->setFont(large);
-            }
-            if (rows_found_beforehand) {
-                grid.fit_column_to_rows(0, least, rows);
-            } else {
-                grid.fit_column_to_texts(0, least);
-            }
-            // Not shown: the view measures every row.
-            const QAbstractItemView& view = grid;
-            ASSERT_FALSE(grid.isVisible());
-            EXPECT_EQ(grid.columnWidth(0),
-                      qMax(view.sizeHintForColumn(0),
-                           qRound(least * GridControl::pixels_per_width_unit)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridControl grid;
+        grid.resize(3000, 300);
+        grid.set_column_count(2);
+        grid.set_row_count(static_cast<int>(c.texts.size()) + 1);
+        grid.set_text(0, 0, c.header);
+        GridCells cells = GridCells::text_cells(c.texts);
+        const QList<int> rows = QList<int>{0} + cells.rows_of_distinct_texts(1);
+        grid.set_column_cells(1, 0, std::move(cells));
+        if (c.own_font_row > 0) {
+            QFont large = grid.font();
+            large.setPointSize(large.pointSize() * 4);
+            grid.item(c.own_font_row, 0)->setFont(large);
         }
+        grid.fit_column_to_rows(0, least, rows);
+        // Not shown: the view measures every row.
+        const QAbstractItemView& view = grid;
+        ASSERT_FALSE(grid.isVisible());
+        EXPECT_EQ(grid.columnWidth(0),
+                  qMax(view.sizeHintForColumn(0),
+                       qRound(least * GridControl::pixels_per_width_unit)));
     }
 }
 
